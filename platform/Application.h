@@ -1,0 +1,72 @@
+// The application object: it owns the windows, runs the message loop, processes pending events
+// on request (the tick does so), knows when the program is closing, and shows errors.
+#pragma once
+
+#include "platform/Classes.h"
+#include "platform/Property.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    // Becomes `Application`; the one instance lives for the whole of main.
+    TApplication();
+    // Destroys the windows, the last created first, and then Qt's application.
+    ~TApplication() override;
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Opens the display. Where none can be opened, says so in one line and ends the program
+    // with exit code 1.
+    void Initialize();
+
+    // Creates a window owned by the application; the first one created is the main window.
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>(this);
+        reference = form.get();
+        AdoptForm(std::move(form));
+    }
+
+    // Shows the main window and runs the message loop until the program is closing.
+    void Run();
+    // Handles every event that is pending now, and returns.
+    void ProcessMessages();
+    // Marks the program as closing and ends the message loop.
+    void Terminate();
+
+    // The standard error display for the exception being handled: the silent abort shows
+    // nothing; another exception shows its message; one of an unknown kind, an empty message.
+    void HandleException();
+    // A box with `message`, a full stop appended when its last character's code is above the
+    // full stop's, titled `Title`, with the error icon and an OK button.
+    void ShowException(const std::string& message);
+
+    ReadOnlyProperty<TApplication, bool> Terminated{*this, &TApplication::GetTerminated};
+    ReadOnlyProperty<TApplication, TForm*> MainForm{*this, &TApplication::GetMainForm};
+    // The executable's file name without its extension.
+    std::string Title;
+
+    // Where ShowException puts its message instead of a modal box (tests look at it there).
+    std::function<void(const std::string& title, const std::string& message)> MessageSink;
+    // Tests that close the program and then go on use a fresh start.
+    void ResetTerminatedForTesting();
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+    bool GetTerminated() const;
+    TForm* GetMainForm() const;
+
+    std::unique_ptr<QApplication> qt_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;

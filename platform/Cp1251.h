@@ -1,0 +1,73 @@
+// Windows-1251, the program's one text encoding. The table below is the only place that knows
+// it: the codec at the widget boundary and the compile-time literals (`cp1251("аяу")`) both read
+// it, so source files can hold readable Cyrillic while the program works in single bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+// Unicode of the bytes 0x80 to 0xFF; the bytes below 0x80 are ASCII. 0x98 has no character in
+// Windows-1251 and is kept as the C1 control U+0098, so every byte survives a round trip.
+inline constexpr std::array<char16_t, 128> cp1251_upper_half = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+// The byte of a Unicode character, or -1 when Windows-1251 has none.
+constexpr int cp1251_byte(char32_t unicode)
+{
+    if (unicode < 0x80)
+        return static_cast<int>(unicode);
+    for (std::size_t i = 0; i < cp1251_upper_half.size(); ++i)
+        if (cp1251_upper_half[i] == unicode)
+            return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+// A (UTF-8) string literal turned into Windows-1251 bytes when the program is compiled.
+template <std::size_t N>
+struct Cp1251Literal {
+    std::array<char, N> bytes{};
+    std::size_t length = 0;
+
+    consteval Cp1251Literal(const char (&utf8)[N])
+    {
+        for (std::size_t i = 0; i + 1 < N;) {
+            char32_t code = static_cast<unsigned char>(utf8[i]);
+            int extra = code < 0x80 ? 0 : code < 0xE0 ? 1 : code < 0xF0 ? 2 : 3;
+            code &= extra == 0 ? 0x7F : 0x3F >> extra;
+            for (int k = 1; k <= extra; ++k)
+                code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            i += 1 + extra;
+            int byte = cp1251_byte(code);
+            if (byte < 0)
+                throw "the literal has a character that Windows-1251 lacks";
+            bytes[length++] = static_cast<char>(byte);
+        }
+    }
+};
+
+} // namespace platform
+
+template <platform::Cp1251Literal literal>
+constexpr auto operator""_cp1251()
+{
+    return std::string_view(literal.bytes.data(), literal.length);
+}

@@ -1,0 +1,69 @@
+// A window built from its declared layout. The derived form binds its controls and its event
+// handlers by name, in one place; a name that the layout and the code do not both know makes
+// the window fail to build.
+#pragma once
+
+#include "platform/Classes.h"
+#include "platform/Controls.h"
+#include "platform/Property.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QWidget;
+namespace platform {
+class FormWidget;
+}
+
+class TForm : public TComponent {
+public:
+    // Builds the window and its controls from the layout named `layout` (hidden).
+    TForm(TComponent* Owner, const std::string& layout);
+    // Runs OnDestroy while the controls still exist.
+    ~TForm() override;
+
+    // Makes the window visible and brings it to the front.
+    void Show();
+    void Hide();
+    // What the close button does: the main window ends the program, another window hides.
+    void Close();
+
+    ReadOnlyProperty<TForm, bool> Visible{*this, &TForm::GetVisible};
+    TNotifyEvent OnDestroy;
+
+    QWidget* Widget() const;
+
+protected:
+    template <class Control>
+    void Bind(Control*& control, const std::string& name)
+    {
+        auto owned = std::make_unique<Control>(FindWidget(name));
+        control = owned.get();
+        Adopt(name, std::move(owned));
+    }
+
+    template <class Form>
+    void Handler(const std::string& name, void (Form::*method)(TObject* Sender))
+    {
+        handlers_[name] = [this, method](TObject* Sender) { (static_cast<Form*>(this)->*method)(Sender); };
+    }
+
+    // Connects every event the layout names to the handler of that name. Throws when the layout
+    // declares a control that was not bound, names a handler the form lacks, or when a handler
+    // is bound to nothing.
+    void BindEvents();
+
+private:
+    QWidget* FindWidget(const std::string& name) const;
+    void Adopt(const std::string& name, std::unique_ptr<TControl> control);
+    void BindEvent(QWidget* widget, const std::string& owner, const NamedEvent& event, std::set<std::string>& used);
+    bool GetVisible() const;
+
+    std::string layout_;
+    std::unique_ptr<platform::FormWidget> widget_;
+    std::vector<std::pair<std::string, std::unique_ptr<TControl>>> controls_;
+    std::map<std::string, TNotifyEvent> handlers_;
+};

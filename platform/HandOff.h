@@ -1,0 +1,57 @@
+// The queue of calls that worker threads hand to the UI thread and wait for. It is built on the
+// standard library alone, so that ThreadSanitizer sees every synchronisation it makes (it cannot
+// see inside Qt's own locks), and it can be tested with plain threads.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+class HandOffQueue {
+public:
+    // On a worker: runs `call` on the UI thread and blocks until it has returned. An exception
+    // that `call` raised is raised again here. `caller` identifies the worker's thread object.
+    void call(const void* caller, const std::function<void()>& call);
+
+    // On the UI thread: runs the pending calls, in the order they were handed over.
+    void run_pending();
+
+    // On the UI thread: blocks until a call is pending or `ready()` holds, at most `timeout`.
+    void wait(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
+
+    // Makes a wait() look at its condition again; a thread calls it when it ends.
+    void wake_waiters();
+
+    // How a worker gets the UI thread's attention (the application posts itself an event). It is
+    // called once for a batch of calls, and never while the queue's lock is held.
+    void set_waker(std::function<void()> waker);
+
+    // On the UI thread: whether it is running, right now, a call handed over by `caller`.
+    bool running_call_of(const void* caller) const;
+
+private:
+    struct Request {
+        const void* caller;
+        const std::function<void()>* call;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    std::mutex mutex_;
+    std::condition_variable ui_wakeup_;
+    std::condition_variable worker_wakeup_;
+    std::deque<Request*> pending_;
+    bool waker_notified_ = false;
+    std::function<void()> waker_;
+    std::vector<const void*> running_callers_; // UI thread only; calls can nest
+};
+
+// The process's one queue: there is one UI thread.
+HandOffQueue& hand_offs();
+
+} // namespace platform
