@@ -26,7 +26,7 @@ bool is_in(std::string_view set, char c)
 
 } // namespace
 
-char generate(char pred)
+char generate_candidate()
 {
     // Occurrences per thousand characters of Russian text, most frequent first.
     static constexpr std::string_view symbols = " оеанитслврдмукпыйьягбзчжхшюцщфэъ"_cp1251;
@@ -43,16 +43,19 @@ char generate(char pred)
     };
     static_assert(symbols.size() == 33);
 
+    // Every symbol gets a draw of its own, so early symbols are favoured beyond their weight,
+    // and one weighing less than 1 is never chosen: the draw is at least 1.
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        if (random(1000) + 1 <= chast[i])
+            return symbols[i];
+    }
+    return '_';
+}
+
+char generate(char pred)
+{
     for (;;) {
-        // Each symbol in turn gets a draw of its own, so early symbols are favoured beyond
-        // their weight, and a symbol weighing less than 1 is never chosen: the draw is at least 1.
-        char rt = '_';
-        for (std::size_t i = 0; i < symbols.size(); ++i) {
-            if (random(1000) + 1 <= chast[i]) {
-                rt = symbols[i];
-                break;
-            }
-        }
+        char rt = generate_candidate();
         if (rt == '_')
             continue;
         if (rt == ' ' && pred == ' ')

@@ -16,6 +16,9 @@ extern char sims[200];
 
 // Fills the slots 0 to 125 of `sims`, the same on every call.
 void fill_sims();
+// One walk along the letter table: each symbol in turn is chosen with its own draw against its
+// weight. Gives the underscore when the walk chose nothing.
+char generate_candidate();
 // A space or a lower-case Cyrillic letter, drawn by letter frequency, to follow `pred`.
 char generate(char pred);
 // One of the 126 characters of `sims`.

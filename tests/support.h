@@ -1,0 +1,134 @@
+// Helpers the test areas share: bounded waits, a clock the test drives, counting draws.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Cp1251.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace test {
+
+inline constexpr std::string_view latin_capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr std::string_view cyrillic_letters =
+    "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя"_cp1251;
+inline constexpr std::string_view digits = "0123456789";
+
+inline std::string all_bytes()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+// Ends the test run with a message if the guarded scope takes longer than `limit`: a hang is a
+// failure, not a stuck CI job.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::milliseconds limit, const char* what) : what_(what)
+    {
+        thread_ = std::thread([this, limit] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, limit, [this] { return disarmed_; })) {
+                std::fprintf(stderr, "watchdog: %s did not finish in time\n", what_);
+                std::abort();
+            }
+        });
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            disarmed_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    const char* what_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool disarmed_ = false;
+    std::thread thread_;
+};
+
+// Polls `condition` until it holds or `limit` passes, running `between` in each pass.
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+    const std::function<void()>& between = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        between();
+    }
+    return true;
+}
+
+// Now() reads `now` while the clock lives.
+class DrivenClock {
+public:
+    explicit DrivenClock(TDateTime start = 46000.5) : now(start)
+    {
+        platform::set_clock([this] { return now.load(); });
+    }
+    ~DrivenClock() { platform::set_clock(nullptr); }
+
+    std::atomic<TDateTime> now;
+};
+
+// How often each byte value came up.
+using ByteCounts = std::array<long, 256>;
+
+inline ByteCounts count_bytes(long samples, const std::function<char()>& draw)
+{
+    ByteCounts counts{};
+    for (long i = 0; i < samples; ++i)
+        ++counts[static_cast<unsigned char>(draw())];
+    return counts;
+}
+
+// The byte values that came up although they are not in `allowed` (as numbers, for messages).
+inline std::vector<int> bytes_outside(const ByteCounts& counts, std::string_view allowed)
+{
+    std::vector<int> outside;
+    for (int b = 0; b < 256; ++b) {
+        if (counts[b] > 0 && allowed.find(static_cast<char>(b)) == allowed.npos)
+            outside.push_back(b);
+    }
+    return outside;
+}
+
+// Expects each byte of each set to come up with the set's chance, and no byte outside the sets.
+inline void expect_law(const ByteCounts& counts, std::initializer_list<std::pair<std::string_view, double>> sets)
+{
+    long samples = 0, inside = 0;
+    for (long count : counts)
+        samples += count;
+    for (auto [set, chance] : sets) {
+        for (char c : set) {
+            long seen = counts[static_cast<unsigned char>(c)];
+            inside += seen;
+            EXPECT_NEAR(static_cast<double>(seen) / samples, chance, 6 * std::sqrt(chance / samples))
+                << "byte " << static_cast<int>(static_cast<unsigned char>(c));
+        }
+    }
+    EXPECT_EQ(inside, samples) << "bytes outside the law came up";
+}
+
+} // namespace test

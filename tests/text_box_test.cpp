@@ -1,0 +1,153 @@
+// The text boxes: the bare box the tick needs, and the edit controls that show one in a widget.
+#include "platform/Codec.h"
+#include "platform/Controls.h"
+#include "support.h"
+#include "typing.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string every_byte_but_zero()
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+class CountingBox : public TTextBox {
+public:
+    int changes = 0;
+
+private:
+    void TextChanged() override { ++changes; }
+};
+
+TEST(TextBox, KeepsTextUpToTheFirstCodeZeroAndEveryOtherByte)
+{
+    struct Case {
+        const char* name;
+        std::string written;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"every_other_byte", every_byte_but_zero(), every_byte_but_zero()},
+        {"zero_in_the_middle", std::string("ab\0cd", 5), "ab"},
+        {"zero_first", std::string("\0abc", 4), ""},
+        {"zero_last", std::string("abc\0", 4), "abc"},
+        {"long", std::string(1 << 20, 'x'), std::string(1 << 20, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTextBox box;
+        box.Text = c.written;
+        EXPECT_EQ(std::string(box.Text), c.read);
+    }
+}
+
+TEST(TextBox, WritingTheSameTextChangesNothing)
+{
+    CountingBox box;
+    box.Text = "abc";
+    box.Text = "abc";
+    box.Text = std::string("abc\0def", 7);
+    EXPECT_EQ(box.changes, 1);
+    box.Text = "abd";
+    EXPECT_EQ(box.changes, 2);
+}
+
+// An edit control on a widget of its own, as a window's layout would give it.
+template <class Control, class Widget>
+struct Fixture {
+    std::unique_ptr<Widget> widget = std::make_unique<Widget>();
+    std::unique_ptr<Control> control = std::make_unique<Control>(widget.get());
+    int changes = 0;
+
+    Fixture()
+    {
+        widget->setObjectName("box");
+        control->OnChange = [this](TObject*) { ++changes; };
+        widget->show();
+    }
+    ~Fixture() { control.reset(); }
+};
+
+QString shown(QLineEdit& line) { return line.text(); }
+QString shown(QPlainTextEdit& memo) { return memo.toPlainText(); }
+
+template <class T>
+class EditControls : public testing::Test {};
+using EditTypes = testing::Types<Fixture<TEdit, QLineEdit>, Fixture<TMemo, QPlainTextEdit>>;
+TYPED_TEST_SUITE(EditControls, EditTypes);
+
+TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
+{
+    TypeParam box;
+    std::string bytes = "Ж_1\x98\x7F\t";
+    box.control->Text = std::string(bytes) + '\0' + "dropped";
+    EXPECT_EQ(std::string(box.control->Text), bytes);
+    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == platform::to_unicode(bytes); }, 2s,
+        [] { QTest::qWait(5); }));
+}
+
+TYPED_TEST(EditControls, WritingTheSameTextSignalsNoChange)
+{
+    TypeParam box;
+    box.control->Text = "abc";
+    int after_first = box.changes;
+    box.control->Text = "abc";
+    EXPECT_EQ(box.changes, after_first);
+}
+
+TYPED_TEST(EditControls, TypedTextWithoutACodeReadsBackAsQuestionMarks)
+{
+    TypeParam box;
+    box.control->Text = "";
+    QTest::qWait(30);
+    test::type_text(box.widget.get(), QString::fromUtf8("Ж😀中"));
+    EXPECT_EQ(std::string(box.control->Text), "\xC6??");
+}
+
+TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
+{
+    // The strip is the only store of the stream: a byte the widget altered would be lost.
+    Fixture<TEdit, QLineEdit> box;
+    std::string bytes = every_byte_but_zero();
+    box.control->Text = bytes;
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text().size() == 255; }, 2s, [] { QTest::qWait(5); }));
+    box.widget->end(false);
+    test::type_text(box.widget.get(), "!");
+    EXPECT_EQ(std::string(box.control->Text), bytes + "!");
+}
+
+TEST(Edit, ManyWritesAFrameRepaintOnce)
+{
+    Fixture<TEdit, QLineEdit> box;
+    QTest::qWait(50);
+    int widget_changes = 0;
+    QObject::connect(box.widget.get(), &QLineEdit::textChanged, [&] { ++widget_changes; });
+    for (int i = 0; i < 1000; ++i)
+        box.control->Text = std::to_string(i);
+    EXPECT_EQ(box.changes, 1000);
+    EXPECT_EQ(widget_changes, 0);
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text() == "999"; }, 2s, [] { QTest::qWait(5); }));
+    EXPECT_EQ(widget_changes, 1);
+}
+
+TEST(Edit, TakesMoreThanQtsDefaultLengthLimit)
+{
+    Fixture<TEdit, QLineEdit> box;
+    QString pasted(100'000, QChar(0x4E2D));
+    box.widget->setFocus();
+    box.widget->insert(pasted);
+    EXPECT_EQ(std::string(box.control->Text), std::string(100'000, '?'));
+}
+
+} // namespace

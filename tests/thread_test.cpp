@@ -1,0 +1,187 @@
+// The hand-off and the thread class. The hand-off queue is driven by plain threads here, as
+// ThreadSanitizer needs; the thread class by the real UI thread of the test run.
+#include "platform/Abort.h"
+#include "platform/HandOff.h"
+#include "platform/Thread.h"
+#include "support.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(HandOff, TheCallerBlocksUntilTheCallHasRunOnTheOtherThread)
+{
+    test::Watchdog watchdog(10s, "the hand-off");
+    platform::HandOffQueue queue;
+    std::atomic<bool> returned{false};
+    std::thread::id ran_on;
+    std::thread worker([&] {
+        queue.call(nullptr, [&] { ran_on = std::this_thread::get_id(); });
+        returned = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned);
+    ASSERT_TRUE(test::eventually([&] { return returned.load(); }, 5s, [&] {
+        queue.wait([] { return false; }, 10ms);
+        queue.run_pending();
+    }));
+    worker.join();
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+TEST(HandOff, AnExceptionOfTheCallIsRaisedAgainInTheCaller)
+{
+    test::Watchdog watchdog(10s, "the hand-off");
+    platform::HandOffQueue queue;
+    std::string caught;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            queue.call(nullptr, [] { throw std::runtime_error("from the call"); });
+        } catch (const std::runtime_error& error) {
+            caught = error.what();
+        }
+        done = true;
+    });
+    ASSERT_TRUE(test::eventually([&] { return done.load(); }, 5s, [&] {
+        queue.wait([] { return false; }, 10ms);
+        queue.run_pending();
+    }));
+    worker.join();
+    EXPECT_EQ(caught, "from the call");
+}
+
+TEST(HandOff, ManyWorkersAreServedInTurn)
+{
+    test::Watchdog watchdog(20s, "the hand-offs");
+    platform::HandOffQueue queue;
+    int counter = 0; // touched only on this thread, through the calls
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i)
+                queue.call(nullptr, [&] { ++counter; });
+        });
+    while (counter < 8000) {
+        queue.wait([] { return false; }, 10ms);
+        queue.run_pending();
+    }
+    for (auto& worker : workers)
+        worker.join();
+    EXPECT_EQ(counter, 8000);
+}
+
+// A worker in the generator's shape: hands a call over, again and again, until terminated.
+class Looper : public TThread {
+public:
+    Looper() : TThread(true) {}
+    ~Looper() override
+    {
+        Terminate();
+        WaitFor();
+    }
+    std::function<void()> body = [] {};
+    std::atomic<int> calls{0};
+    std::atomic<bool> started{false};
+    std::atomic<int> policy{-1};
+
+protected:
+    void Execute() override
+    {
+        started = true;
+        policy = sched_getscheduler(0);
+        do
+            Synchronize([this] {
+                ++calls;
+                body();
+            });
+        while (!Terminated);
+    }
+};
+
+void pump()
+{
+    QCoreApplication::processEvents();
+}
+
+TEST(Thread, DoesNotRunUntilResumed)
+{
+    Looper looper;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(looper.started);
+    looper.Resume();
+    EXPECT_TRUE(test::eventually([&] { return looper.calls > 10; }, 5s, pump));
+}
+
+TEST(Thread, MustBeCreatedSuspended)
+{
+    struct Eager : TThread {
+        Eager() : TThread(false) {}
+        void Execute() override {}
+    };
+    EXPECT_THROW(Eager(), std::logic_error);
+}
+
+TEST(Thread, PriorityMapsToTheLinuxPolicy)
+{
+    struct Case {
+        TThreadPriority priority;
+        int policy;
+    };
+    for (Case c : {Case{tpIdle, SCHED_IDLE}, Case{tpNormal, SCHED_OTHER}}) {
+        Looper looper;
+        looper.Priority = c.priority;
+        EXPECT_EQ(static_cast<TThreadPriority>(looper.Priority), c.priority);
+        looper.Resume();
+        ASSERT_TRUE(test::eventually([&] { return looper.policy >= 0; }, 5s, pump));
+        EXPECT_EQ(looper.policy, c.policy);
+    }
+}
+
+TEST(Thread, DestructionReleasesAWorkerBlockedInAHandOff)
+{
+    test::Watchdog watchdog(10s, "destroying a thread blocked in a hand-off");
+    for (int round = 0; round < 20; ++round) {
+        auto looper = std::make_unique<Looper>();
+        looper->Resume();
+        ASSERT_TRUE(test::eventually([&] { return looper->started.load(); }, 5s));
+        // The UI thread runs no events here: the worker is blocked in its hand-off, and the
+        // destructor itself has to serve it.
+        std::this_thread::sleep_for(1ms);
+        looper.reset();
+    }
+}
+
+TEST(Thread, AnExceptionInAHandOffEndsTheWorkerAndIsHeld)
+{
+    Looper looper;
+    looper.body = [] { Abort(); };
+    looper.Resume();
+    ASSERT_TRUE(test::eventually([&] { return static_cast<bool>(looper.Finished); }, 5s, pump));
+    EXPECT_EQ(looper.calls, 1);
+    std::exception_ptr held = looper.FatalException;
+    EXPECT_THROW(std::rethrow_exception(held), EAbort);
+}
+
+TEST(Thread, WaitingForAWorkerFromInsideItsOwnHandOffFailsInsteadOfDeadlocking)
+{
+    Looper looper;
+    std::atomic<bool> refused{false};
+    looper.body = [&] {
+        try {
+            looper.WaitFor();
+        } catch (const std::logic_error&) {
+            refused = true;
+            throw;
+        }
+    };
+    looper.Resume();
+    EXPECT_TRUE(test::eventually([&] { return refused.load(); }, 5s, pump));
+}
+
+} // namespace

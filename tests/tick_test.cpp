@@ -1,0 +1,179 @@
+// The tick, run on a bare text box with a clock the test drives.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/Abort.h"
+#include "platform/Application.h"
+#include "platform/Random.h"
+#include "support.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Tick : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::set_random_seed(42);
+        generate_kind = 1;
+        period = 1E-6;
+    }
+    void TearDown() override
+    {
+        Application->ResetTerminatedForTesting();
+        generate_kind = 1;
+        period = 1E-6;
+    }
+    void make_due() { worker.TMax = clock.now - period / 2; }
+    // Runs `handler` from the next tick's event processing, as a click would.
+    static void during_next_tick(std::function<void()> handler)
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler), Qt::QueuedConnection);
+    }
+
+    test::DrivenClock clock;
+    TTextBox strip{std::string(100, '_')};
+    pisuk worker{true, strip};
+};
+
+TEST_F(Tick, NothingIsDueUntilTheClockIsPastTMax)
+{
+    strip.Text = "abc";
+    worker.TMax = clock.now; // equal is not past
+    worker.UpdateText();
+    EXPECT_EQ(std::string(strip.Text), "abc");
+    EXPECT_EQ(worker.TMax, clock.now);
+}
+
+TEST_F(Tick, ADueTickAppendsOneCharacterAndAdvancesTMaxFromItsOwnValue)
+{
+    strip.Text = "abc";
+    worker.TMax = clock.now - 5 * period;
+    double before = worker.TMax;
+    worker.UpdateText();
+    EXPECT_EQ(std::string(strip.Text).size(), 4u);
+    EXPECT_EQ(worker.TMax, before + period);
+}
+
+TEST_F(Tick, AFullStripStaysFullAndMovesLeft)
+{
+    std::string previous = strip.Text;
+    for (int i = 0; i < 300; ++i) {
+        make_due();
+        worker.UpdateText();
+        std::string now = strip.Text;
+        ASSERT_EQ(now.size(), 100u);
+        EXPECT_EQ(now.substr(0, 99), previous.substr(1));
+        previous = now;
+    }
+}
+
+TEST_F(Tick, AStripChangedDuringEventProcessingIsOverwrittenButANewKindApplies)
+{
+    std::string before = strip.Text;
+    during_next_tick([this] {
+        strip.Text = std::string(100, '_') + "reset";
+        generate_kind = 0;
+    });
+    make_due();
+    worker.UpdateText();
+    std::string after = strip.Text;
+    EXPECT_EQ(after.substr(0, 99), before.substr(1));
+    EXPECT_TRUE(after.back() >= '0' && after.back() <= '9');
+}
+
+TEST_F(Tick, ASpeedChangeDuringEventProcessingStartsFromThePresent)
+{
+    strip.Text = "abc";
+    make_due();
+    during_next_tick([this] { worker.TMax = Now(); });
+    worker.UpdateText();
+    EXPECT_EQ(std::string(strip.Text), "abc");
+}
+
+TEST_F(Tick, WhenTheProgramIsClosingTheTickAbortsWithoutWriting)
+{
+    make_due();
+    during_next_tick([this] {
+        strip.Text = "closing";
+        Application->Terminate();
+    });
+    EXPECT_THROW(worker.UpdateText(), EAbort);
+    EXPECT_EQ(std::string(strip.Text), "closing");
+}
+
+TEST_F(Tick, AClockSetBackPausesAndAClockSetForwardCatchesUp)
+{
+    period = 1E-3;
+    strip.Text = "";
+    make_due();
+    worker.UpdateText();
+    ASSERT_EQ(std::string(strip.Text).size(), 1u);
+
+    const double hour = 1.0 / 24;
+    clock.now = clock.now - hour;
+    for (int i = 0; i < 100; ++i)
+        worker.UpdateText();
+    EXPECT_EQ(std::string(strip.Text).size(), 1u);
+
+    // TMax stands half a period past the start; an hour after the start, 41.67 periods later,
+    // 42 ticks are owed, one each.
+    clock.now = clock.now + 2 * hour;
+    for (int i = 0; i < 200; ++i)
+        worker.UpdateText();
+    EXPECT_EQ(std::string(strip.Text).size(), 1u + 42u);
+}
+
+TEST_F(Tick, CodeZeroCostsAFullStripOneCharacterForGood)
+{
+    generate_kind = 3;
+    worker.TMax = clock.now - 1; // a day behind: every tick is due
+    const int ticks = 200'000;
+    int first_zero = -1, short_by_two = 0;
+    for (int i = 0; i < ticks; ++i) {
+        worker.UpdateText();
+        auto length = std::string(strip.Text).size();
+        if (first_zero < 0) {
+            if (length == 100)
+                continue;
+            ASSERT_EQ(length, 99u) << "tick " << i;
+            first_zero = i;
+            continue;
+        }
+        ASSERT_TRUE(length == 99 || length == 98) << "tick " << i << " length " << length;
+        short_by_two += length == 98;
+    }
+    ASSERT_GE(first_zero, 0);
+    double zero_share = static_cast<double>(short_by_two) / (ticks - first_zero - 1);
+    EXPECT_NEAR(zero_share, 1.0 / 256, 0.0007);
+}
+
+TEST(Worker, TheFirstCharacterIsDueOnePeriodOfTheStartAfterTheWorkerStarts)
+{
+    test::DrivenClock clock;
+    TTextBox strip("abc");
+    period = 1E-6;
+    generate_kind = 0;
+    {
+        test::Watchdog watchdog(20s, "the worker test");
+        pisuk worker(true, strip);
+        worker.Resume();
+        ASSERT_TRUE(test::eventually([&] { return worker.TMax != 0; }, 5s,
+            [] { QCoreApplication::processEvents(); }));
+        EXPECT_EQ(worker.TMax, clock.now + 1E-6);
+        // Ticks keep coming, but nothing is due until the clock passes TMax.
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(std::string(strip.Text), "abc");
+        clock.now = clock.now + 1.5E-6;
+        EXPECT_TRUE(test::eventually([&] { return std::string(strip.Text).size() == 4; }, 5s,
+            [] { QCoreApplication::processEvents(); }));
+    }
+    generate_kind = 1;
+}
+
+} // namespace
