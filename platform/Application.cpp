@@ -10,9 +10,13 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -58,6 +62,35 @@ void start_up_message(QtMsgType type, const QMessageLogContext& context, const Q
     held_messages.emplace_back(type, message);
 }
 
+// A request to end (the session logging out, Ctrl+C in a terminal) closes the program as the
+// main window's close button does. The signal handler may only write to a socket; the UI thread
+// reads it and terminates.
+int signal_socket[2] = {-1, -1};
+
+void on_signal(int)
+{
+    char byte = 1;
+    [[maybe_unused]] auto written = ::write(signal_socket[0], &byte, 1);
+}
+
+void terminate_on_signals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_socket) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signal_socket[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char byte;
+        [[maybe_unused]] auto read = ::read(signal_socket[1], &byte, 1);
+        Application->Terminate();
+    });
+    struct sigaction action = {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
 TApplication::TApplication()
@@ -68,8 +101,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-    while (!forms_.empty())
-        forms_.pop_back();
+    DestroyForms();
     platform::hand_offs().set_waker(nullptr);
     delete hand_off_receiver;
     hand_off_receiver = nullptr;
@@ -95,6 +127,7 @@ void TApplication::Initialize()
     qt_->setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
 
+    terminate_on_signals();
     hand_off_receiver = new HandOffReceiver;
     platform::hand_offs().set_waker([] {
         QCoreApplication::postEvent(hand_off_receiver, new QEvent(QEvent::User));
@@ -148,6 +181,12 @@ void TApplication::ShowException(const std::string& message)
         QMessageBox::critical(nullptr, platform::to_unicode(Title), platform::to_unicode(text));
     else
         std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+}
+
+void TApplication::DestroyForms()
+{
+    while (!forms_.empty())
+        forms_.pop_back();
 }
 
 void TApplication::ResetTerminatedForTesting()

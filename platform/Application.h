@@ -56,6 +56,8 @@ public:
 
     // Where ShowException puts its message instead of a modal box (tests look at it there).
     std::function<void(const std::string& title, const std::string& message)> MessageSink;
+    // Destroys the windows, the last created first (each runs its OnDestroy first).
+    void DestroyForms();
     // Tests that close the program and then go on use a fresh start.
     void ResetTerminatedForTesting();
 

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev
     fonts-liberation
-    xvfb xauth
+    xvfb xauth libx11-dev
 )
 
 install_missing() {

@@ -13,9 +13,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <mutex>
+#include <sched.h>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -78,6 +80,15 @@ inline bool eventually(const std::function<bool()>& condition, std::chrono::mill
         between();
     }
     return true;
+}
+
+// The threads of this process that run at idle priority now (the worker is the only one).
+inline int idle_thread_count()
+{
+    int count = 0;
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        count += sched_getscheduler(std::stoi(entry.path().filename().string())) == SCHED_IDLE;
+    return count;
 }
 
 // Now() reads `now` while the clock lives.
