@@ -1,0 +1,149 @@
+// The About and Sources windows, opened from the main window's flat buttons.
+#include "platform/Codec.h"
+#include "support.h"
+#include "typing.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class AuxWindows : public test::Windows {};
+
+QString shown(TMemo* memo) { return static_cast<QPlainTextEdit*>(memo->Widget())->toPlainText(); }
+
+void expect_window(TForm* form, const char* caption, QSize client, QPoint place)
+{
+    QWidget* widget = form->Widget();
+    EXPECT_EQ(widget->windowTitle(), QString::fromUtf8(caption));
+    EXPECT_EQ(widget->size(), client);
+    EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+    EXPECT_EQ(widget->pos(), place);
+    EXPECT_EQ(widget->palette().color(QPalette::Window), QColor(192, 220, 192));
+    EXPECT_EQ(widget->font().family(), "MS Sans Serif");
+    EXPECT_FALSE(widget->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(widget->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(AuxWindows, TheAboutWindowIsAsItsLayoutDeclares)
+{
+    expect_window(Form3, "О программе...", {322, 186}, {336, 239});
+    auto* memo = static_cast<QPlainTextEdit*>(Form3->Memo1->Widget());
+    EXPECT_EQ(memo->geometry(), QRect(8, 8, 305, 169));
+    EXPECT_EQ(memo->font().family(), "Arial");
+    EXPECT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans");
+    EXPECT_EQ(memo->font().pointSize(), 12);
+    EXPECT_TRUE(memo->font().italic());
+    EXPECT_EQ(memo->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(255, 251, 240));
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(memo->isReadOnly());
+    const QStringList lines = memo->toPlainText().split('\n');
+    const QStringList expected = {"Программа написана", "  " TRAMZEL_AUTHOR, "  " TRAMZEL_WRITTEN,
+        "Заходите на сайт:", "  " TRAMZEL_SITE, "И пишите:", "  " TRAMZEL_EMAIL};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(AuxWindows, TheSourcesWindowIsAsItsLayoutDeclares)
+{
+    expect_window(Form4, "Исходник", {410, 379}, {292, 134});
+    const char* captions[] = {"Unit1.h", "Unit1.cpp", "Unit2.h", "Unit2.cpp"};
+    TButton* buttons[] = {Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = static_cast<QPushButton*>(buttons[i]->Widget());
+        EXPECT_EQ(button->text(), captions[i]);
+        EXPECT_EQ(button->geometry(), QRect(8, 8 + 32 * i, 75, 25));
+    }
+    for (TMemo* memo : {Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4}) {
+        auto* widget = static_cast<QPlainTextEdit*>(memo->Widget());
+        EXPECT_EQ(widget->geometry(), QRect(88, 8, 313, 361));
+        EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(widget->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(255, 251, 240));
+        EXPECT_EQ(widget->font().family(), "MS Sans Serif");
+    }
+    EXPECT_TRUE(Form4->Memo1->Visible);
+    EXPECT_FALSE(Form4->Memo2->Visible || Form4->Memo3->Visible || Form4->Memo4->Visible);
+}
+
+TEST_F(AuxWindows, EachMemoHoldsItsSourceFileWholeAndReadable)
+{
+    struct Case {
+        TMemo* memo;
+        const char* file;
+    };
+    for (Case c : {Case{Form4->Memo1, "Unit1.h"}, Case{Form4->Memo2, "Unit1.cpp"}, Case{Form4->Memo3, "Unit2.h"},
+             Case{Form4->Memo4, "Unit2.cpp"}}) {
+        SCOPED_TRACE(c.file);
+        QFile file(QString(TRAMZEL_SOURCE_DIR) + "/src/" + c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString source = QString::fromUtf8(file.readAll());
+        ASSERT_GT(source.size(), 100);
+        EXPECT_EQ(shown(c.memo), source);
+        // Every character of the file has a Windows-1251 code, so the memo's text is lossless.
+        EXPECT_EQ(platform::to_unicode(std::string(c.memo->Text)), source);
+    }
+}
+
+TEST_F(AuxWindows, TheFlatButtonsOpenTheWindowsAndClosingHidesThemAsTheUserLeftThem)
+{
+    struct Case {
+        TSpeedButton* TForm1::*button;
+        TForm* form;
+        TMemo* memo;
+    };
+    for (Case c : {Case{&TForm1::SpeedButton1, Form3, Form3->Memo1}, Case{&TForm1::SpeedButton2, Form4, Form4->Memo1}}) {
+        SCOPED_TRACE(c.form->Widget()->windowTitle().toStdString());
+        click(Form1->*c.button);
+        EXPECT_TRUE(c.form->Visible);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(c.form->Widget())) << "not brought to the front";
+        test::type_text(c.memo->Widget(), "typed");
+        std::string typed = c.memo->Text;
+        c.form->Widget()->close();
+        EXPECT_FALSE(c.form->Visible);
+        EXPECT_FALSE(Application->Terminated) << "closing it must not end the program";
+        // Opening it again, and once more while it is open, shows it as it was left.
+        click(Form1->*c.button);
+        click(Form1->*c.button);
+        EXPECT_TRUE(c.form->Visible);
+        EXPECT_EQ(std::string(c.memo->Text), typed);
+        EXPECT_NE(typed.find("typed"), std::string::npos);
+    }
+}
+
+TEST_F(AuxWindows, EachButtonShowsItsMemoAndOnlyThat)
+{
+    TMemo* memos[] = {Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4};
+    TButton* buttons[] = {Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4};
+    click(Form1->SpeedButton2);
+    for (int chosen : {2, 3, 3, 1, 0, 0, 3}) {
+        SCOPED_TRACE(chosen);
+        click(buttons[chosen]);
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ(static_cast<bool>(memos[m]->Visible), m == chosen) << "memo " << m + 1;
+    }
+    Form4->Widget()->close();
+    click(Form1->SpeedButton2);
+    EXPECT_TRUE(Form4->Memo4->Visible) << "the memo chosen last is shown again";
+}
+
+TEST_F(AuxWindows, TheStreamGoesOnWhileTheWindowsAreOpen)
+{
+    click(Form1->SpeedButton1);
+    click(Form1->SpeedButton2);
+    click(Form4->Button3);
+    run_for(1000);
+    std::string strip = text(Form1->Edit1);
+    auto moved = 100 - std::count(strip.begin(), strip.end(), '_');
+    EXPECT_GE(moved, 8);
+    EXPECT_LE(moved, 13);
+}
+
+} // namespace
