@@ -46,6 +46,7 @@ void HandOffQueue::run_pending()
             request->error = std::current_exception();
         }
         running_callers_.pop_back();
+        ++calls_run_;
         {
             std::lock_guard lock(mutex_);
             request->done = true;

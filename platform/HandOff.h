@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -34,6 +35,9 @@ public:
     // On the UI thread: whether it is running, right now, a call handed over by `caller`.
     bool running_call_of(const void* caller) const;
 
+    // On the UI thread: how many calls it has run so far.
+    std::uint64_t calls_run() const { return calls_run_; }
+
 private:
     struct Request {
         const void* caller;
@@ -49,6 +53,7 @@ private:
     bool waker_notified_ = false;
     std::function<void()> waker_;
     std::vector<const void*> running_callers_; // UI thread only; calls can nest
+    std::uint64_t calls_run_ = 0;              // UI thread only
 };
 
 // The process's one queue: there is one UI thread.

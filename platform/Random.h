@@ -1,6 +1,8 @@
 // The run-time library's random source: `random(n)` and `randomize`, one generator for the whole
-// program. It is a 64-bit linear congruential generator whose top 31 bits are the draw: evenly
-// spread over 0 to 2^31 - 1, cheap enough for the stream tool's tens of millions of draws a second.
+// program. It is wyrand (a Weyl sequence mixed by one 64 x 64 -> 128-bit multiplication), whose top
+// 31 bits are the draw: evenly spread over 0 to 2^31 - 1. Its state only counts up, so successive
+// draws do not wait for each other's multiplications; the letter model makes about 30 draws a
+// character, so the cost of a draw is the cost of the stream.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,11 @@ inline std::uint64_t random_state = 0;
 // An integer from 0 to n - 1, the next 31-bit value taken modulo n; 0 when n is 0 (or negative).
 inline int random(int n)
 {
-    auto& state = platform::detail::random_state;
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    auto value = static_cast<std::uint32_t>(state >> 33);
+    std::uint64_t state = platform::detail::random_state += 0xA0761D6478BD642FULL;
+    __extension__ using Product = unsigned __int128;
+    auto product = static_cast<Product>(state) * (state ^ 0xE7037ED1A0B428DBULL);
+    auto mixed = static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
+    auto value = static_cast<std::uint32_t>(mixed >> 33);
     return n > 0 ? static_cast<int>(value % static_cast<std::uint32_t>(n)) : 0;
 }
 

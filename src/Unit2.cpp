@@ -6,6 +6,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Random.h"
 
+#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,14 +15,28 @@ char sims[200];
 
 namespace {
 
-constexpr std::string_view vowels = "аяуюэеыио"_cp1251;
-constexpr std::string_view consonants = "нтслврдмкпйьгбзчжхшцщфъ"_cp1251;
-constexpr std::string_view signs = "ьъ"_cp1251;
+// A set of bytes, made from its text when compiling: plain byte membership, and code 0 is in no
+// set. The letter model asks up to four of these for every character, so they are tables.
+class CharSet {
+public:
+    constexpr explicit CharSet(std::string_view text)
+    {
+        for (char c : text)
+            member_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool contains(char c) const { return member_[static_cast<unsigned char>(c)]; }
 
-// Plain byte membership; code 0 is in no set.
-bool is_in(std::string_view set, char c)
+private:
+    std::array<bool, 256> member_{};
+};
+
+constexpr CharSet vowels("аяуюэеыио"_cp1251);
+constexpr CharSet consonants("нтслврдмкпйьгбзчжхшцщфъ"_cp1251);
+constexpr CharSet signs("ьъ"_cp1251);
+
+[[noreturn]] void no_such_kind(int kind)
 {
-    return set.find(c) != std::string_view::npos;
+    throw std::out_of_range("there is no kind " + std::to_string(kind));
 }
 
 } // namespace
@@ -42,11 +57,19 @@ char generate_candidate()
         0.0,
     };
     static_assert(symbols.size() == 33);
+    // An integer draw is at most a weight exactly when it is at most the weight's whole part;
+    // comparing integers saves a conversion on each of the 30 or so draws of a character.
+    static constexpr auto threshold = [] {
+        std::array<int, 33> whole{};
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            whole[i] = static_cast<int>(chast[i]);
+        return whole;
+    }();
 
     // Every symbol gets a draw of its own, so early symbols are favoured beyond their weight,
     // and one weighing less than 1 is never chosen: the draw is at least 1.
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        if (random(1000) + 1 <= chast[i])
+        if (random(1000) + 1 <= threshold[i])
             return symbols[i];
     }
     return '_';
@@ -60,11 +83,11 @@ char generate(char pred)
             continue;
         if (rt == ' ' && pred == ' ')
             continue;
-        if (is_in(vowels, rt) && is_in(vowels, pred) && random(10) > 5)
+        if (vowels.contains(rt) && vowels.contains(pred) && random(10) > 5)
             continue;
-        if (is_in(consonants, rt) && is_in(consonants, pred) && random(10) > 8)
+        if (consonants.contains(rt) && consonants.contains(pred) && random(10) > 8)
             continue;
-        if (is_in(signs, rt) && pred == ' ')
+        if (signs.contains(rt) && pred == ' ')
             continue;
         return rt;
     }
@@ -87,19 +110,37 @@ char generate2()
     return sims[random(126)];
 }
 
-char generate_char(int kind, char posl)
+char generate_run(int kind, char posl, char* __restrict out, std::size_t count)
 {
+    // One loop for each kind, so that a long run does not choose the kind again per character.
     switch (kind) {
     case 0:
-        return static_cast<char>('0' + random(10));
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = static_cast<char>('0' + random(10));
+        break;
     case 1:
-        return generate(posl);
+        for (std::size_t i = 0; i < count; ++i)
+            posl = out[i] = generate(posl);
+        break;
     case 2:
-        return generate2();
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = generate2();
+        break;
     case 3:
-        return static_cast<char>(random(256));
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = static_cast<char>(random(256));
+        break;
+    default:
+        no_such_kind(kind);
     }
-    throw std::out_of_range("there is no kind " + std::to_string(kind));
+    return count > 0 ? out[count - 1] : posl;
+}
+
+char generate_char(int kind, char posl)
+{
+    char c;
+    generate_run(kind, posl, &c, 1);
+    return c;
 }
 
 void extend_text(std::string& txt, int kind)

@@ -7,6 +7,7 @@
 #include "platform/TextBox.h"
 #include "platform/Thread.h"
 
+#include <cstddef>
 #include <string>
 
 // The selected kind: 0 digits, 1 Russian-like letters, 2 letters and digits, 3 any byte.
@@ -25,6 +26,9 @@ char generate(char pred);
 char generate2();
 // The character of `kind` that a due tick appends after `posl`.
 char generate_char(int kind, char posl);
+// `count` characters of `kind` into `out`, each following the one before, the first `posl`;
+// gives the last. The stream tool writes the stream this way.
+char generate_run(int kind, char posl, char* out, std::size_t count);
 // What a due tick does to the strip's text: one character of `kind` appended, then the text
 // cut to the window of 100 characters.
 void extend_text(std::string& txt, int kind);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -118,43 +119,34 @@ constexpr Utf8Table make_utf8_table()
 
 constexpr Utf8Table utf8_of = make_utf8_table();
 
-class Output {
-public:
-    void put(char byte, bool utf8)
-    {
-        auto index = static_cast<unsigned char>(byte);
-        if (!utf8) {
-            buffer_[used_++] = byte;
-        } else {
-            for (int k = 0; k < utf8_of.length[index]; ++k)
-                buffer_[used_++] = utf8_of.bytes[index][k];
+// Writes all of `data` to standard output; a reader that has gone ends the program quietly.
+void write_all(const char* data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        ssize_t written = ::write(STDOUT_FILENO, data + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0) {
+            // The reader has gone (`| head`): that ends the stream, and is no error.
+            if (errno == EPIPE)
+                std::exit(0);
+            std::perror("tramzel-stream: cannot write");
+            std::exit(1);
         }
-        if (used_ > sizeof buffer_ - 3)
-            flush();
+        done += static_cast<std::size_t>(written);
     }
+}
 
-    void flush()
-    {
-        for (std::size_t done = 0; done < used_;) {
-            ssize_t written = ::write(STDOUT_FILENO, buffer_ + done, used_ - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0) {
-                // The reader has gone (`| head`): that ends the stream, and is no error.
-                if (errno == EPIPE)
-                    std::_Exit(0);
-                std::perror("tramzel-stream: cannot write");
-                std::_Exit(1);
-            }
-            done += static_cast<std::size_t>(written);
-        }
-        used_ = 0;
+std::size_t to_utf8(const char* bytes, std::size_t count, char* out)
+{
+    char* start = out;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < utf8_of.length[byte]; ++k)
+            *out++ = utf8_of.bytes[byte][k];
     }
-
-private:
-    char buffer_[1 << 16];
-    std::size_t used_ = 0;
-};
+    return static_cast<std::size_t>(out - start);
+}
 
 } // namespace
 
@@ -168,12 +160,19 @@ int main(int argc, char** argv)
         randomize();
     fill_sims();
 
-    static Output output;
+    constexpr std::size_t block = 1 << 16;
+    static char bytes[block];
+    static char utf8[3 * block];
     char previous = ' ';
-    for (std::uint64_t written = 0; !options.count || written < *options.count; ++written) {
-        previous = generate_char(options.kind, previous);
-        output.put(previous, options.utf8);
+    for (std::uint64_t left = options.count.value_or(UINT64_MAX); left > 0;) {
+        std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, block));
+        previous = generate_run(options.kind, previous, bytes, count);
+        if (options.utf8)
+            write_all(utf8, to_utf8(bytes, count, utf8));
+        else
+            write_all(bytes, count);
+        if (options.count)
+            left -= count;
     }
-    output.flush();
     return 0;
 }

@@ -1,0 +1,217 @@
+// tramzel-bench: the program's speed, measured on the real main window (offscreen) and the real
+// stream tool, each figure beside the reference it is judged against, from the same run.
+// Prints one `name: value` line per figure.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "platform/Application.h"
+#include "platform/HandOff.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+void report(const char* name, double value)
+{
+    std::printf("%s: %.6g\n", name, value);
+    std::fflush(stdout);
+}
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Two plain threads handing a token back and forth: the most any blocking hand-off can do here.
+double pingpong_per_s(std::chrono::milliseconds duration)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    long turn = 0;
+    bool stop = false;
+    std::thread partner([&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return turn % 2 == 1 || stop; });
+            if (stop)
+                return;
+            ++turn;
+            changed.notify_all();
+        }
+    });
+    auto start = Clock::now();
+    long rounds = 0;
+    {
+        std::unique_lock lock(mutex);
+        while (Clock::now() - start < duration) {
+            ++turn;
+            changed.notify_all();
+            changed.wait(lock, [&] { return turn % 2 == 0; });
+            ++rounds;
+        }
+        stop = true;
+    }
+    changed.notify_all();
+    partner.join();
+    return rounds / seconds_since(start);
+}
+
+void run_for(std::chrono::milliseconds duration)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    long paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void set_speed(int position)
+{
+    Form1->TrackBar1->Position = position;
+}
+
+struct Rates {
+    double ticks_per_s, chars_per_s, paints_per_s;
+};
+
+// Runs the window at `position` for `duration`; counts the ticks the UI thread ran, the strip's
+// change notifications (one per character appended) and the strip's repaints.
+Rates measure(int position, std::chrono::milliseconds duration)
+{
+    set_speed(position);
+    run_for(300ms);
+    long changes = 0;
+    Form1->Edit1->OnChange = [&](TObject*) { ++changes; };
+    PaintCounter painter(Form1->Edit1->Widget());
+    auto ticks_before = platform::hand_offs().calls_run();
+    auto start = Clock::now();
+    run_for(duration);
+    double elapsed = seconds_since(start);
+    Form1->Edit1->OnChange = nullptr;
+    return {(platform::hand_offs().calls_run() - ticks_before) / elapsed, changes / elapsed, painter.paints / elapsed};
+}
+
+// From a click on the copy box, posted as the window system would deliver it, to the copy done.
+double click_latency_ms_p99(int samples)
+{
+    set_speed(200);
+    run_for(300ms);
+    QWidget* box = Form1->Edit2->Widget();
+    std::vector<double> latencies;
+    Clock::time_point clicked;
+    bool copied = false;
+    Form1->Edit2->OnChange = [&](TObject*) {
+        if (!copied)
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clicked).count());
+        copied = true;
+    };
+    std::mt19937 gaps(1);
+    for (int i = 0; i < samples; ++i) {
+        run_for(std::chrono::milliseconds(5 + gaps() % 20));
+        Form1->Edit2->Text = "";
+        copied = false;
+        QPointF at(10, 10);
+        clicked = Clock::now();
+        QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonPress, at, box->mapToGlobal(at),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonRelease, at, box->mapToGlobal(at),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        auto deadline = Clock::now() + 1s;
+        while (!copied && Clock::now() < deadline)
+            run_for(1ms);
+        if (!copied)
+            latencies.push_back(1000);
+    }
+    Form1->Edit2->OnChange = nullptr;
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[static_cast<std::size_t>(std::ceil(0.99 * latencies.size())) - 1];
+}
+
+// Megabytes a second that `command` writes into a pipe, over `megabytes`.
+double pipe_mb_per_s(const std::string& command, int megabytes)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    std::vector<char> buffer(1 << 16);
+    long long wanted = static_cast<long long>(megabytes) << 20, got = 0;
+    auto start = Clock::now();
+    while (got < wanted) {
+        std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe);
+        if (n == 0)
+            break;
+        got += static_cast<long long>(n);
+    }
+    double elapsed = seconds_since(start);
+    pclose(pipe);
+    return got / 1048576.0 / elapsed;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    report("pingpong_per_s", pingpong_per_s(2s));
+
+    TApplication application;
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
+    Form1->Show();
+
+    Rates idle = measure(131, 3s);
+    report("ticks_per_s_idle", idle.ticks_per_s);
+    Rates fastest = measure(200, 3s);
+    report("chars_per_s_max", fastest.chars_per_s);
+    report("ticks_per_s_max", fastest.ticks_per_s);
+    report("paints_per_s_max", fastest.paints_per_s);
+    Rates medium = measure(150, 10s);
+    double expected = 1 / (std::pow(0.9, 150) * 86'400);
+    report("rate_error_150", std::abs(medium.chars_per_s - expected) / expected);
+    report("click_latency_ms_p99", click_latency_ms_p99(300));
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    report("rss_mb", usage.ru_maxrss / 1024.0);
+    Application->DestroyForms();
+
+    for (int kind = 0; kind <= 3; ++kind) {
+        std::string name = "stream_mb_per_s_kind" + std::to_string(kind);
+        int megabytes = kind == 1 ? 100 : 500;
+        report(name.c_str(), pipe_mb_per_s(std::string(TRAMZEL_STREAM) + " --encoding cp1251 --seed 1 --kind "
+            + std::to_string(kind), megabytes));
+    }
+    report("urandom_mb_per_s", pipe_mb_per_s("cat /dev/urandom", 500));
+    return 0;
+}
