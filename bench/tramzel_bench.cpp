@@ -77,6 +77,17 @@ double pingpong_per_s(std::chrono::milliseconds duration)
     return rounds / seconds_since(start);
 }
 
+// The thread placement the scheduler picks changes this figure by a third from one run to the
+// next, so it is the median of several runs.
+double median_pingpong_per_s()
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i)
+        runs.push_back(pingpong_per_s(500ms));
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 void run_for(std::chrono::milliseconds duration)
 {
     QEventLoop loop;
@@ -105,12 +116,15 @@ struct Rates {
     double ticks_per_s, chars_per_s, paints_per_s;
 };
 
-// Runs the window at `position` for `duration`; counts the ticks the UI thread ran, the strip's
+// Runs the window at `position` for `duration` (with TMax `behind` days behind the clock when
+// given, as after a stall, so that every tick is due); counts the ticks the UI thread ran, the strip's
 // change notifications (one per character appended) and the strip's repaints.
-Rates measure(int position, std::chrono::milliseconds duration)
+Rates measure(int position, std::chrono::milliseconds duration, double behind = 0)
 {
     set_speed(position);
     run_for(300ms);
+    if (behind > 0)
+        potok->TMax = Now() - behind;
     long changes = 0;
     Form1->Edit1->OnChange = [&](TObject*) { ++changes; };
     PaintCounter painter(Form1->Edit1->Widget());
@@ -181,7 +195,7 @@ double pipe_mb_per_s(const std::string& command, int megabytes)
 int main()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    report("pingpong_per_s", pingpong_per_s(2s));
+    report("pingpong_per_s", median_pingpong_per_s());
 
     TApplication application;
     Application->Initialize();
@@ -196,6 +210,10 @@ int main()
     report("chars_per_s_max", fastest.chars_per_s);
     report("ticks_per_s_max", fastest.ticks_per_s);
     report("paints_per_s_max", fastest.paints_per_s);
+    // The most the strip can take: every tick due, one character each.
+    Rates catching_up = measure(200, 3s, 1.0);
+    report("chars_per_s_catch_up", catching_up.chars_per_s);
+    report("paints_per_s_catch_up", catching_up.paints_per_s);
     Rates medium = measure(150, 10s);
     double expected = 1 / (std::pow(0.9, 150) * 86'400);
     report("rate_error_150", std::abs(medium.chars_per_s - expected) / expected);
