@@ -6,7 +6,6 @@
 #include "platform/HandOff.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -15,26 +14,50 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/socket.h>
+#include <atomic>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 TApplication* Application = nullptr;
 
 namespace {
 
-// Receives the event a worker posts when it hands a call over, and runs the pending calls.
-class HandOffReceiver : public QObject {
+// Wakes the UI thread from another thread, or from a signal handler: a write to an eventfd
+// that a socket notifier on the UI thread watches. Nothing of Qt is touched by the waking side,
+// so the only synchronisation between the threads is what the hand-off queue does itself.
+class Wakeup {
 public:
-    bool event(QEvent* event) override
+    explicit Wakeup(std::function<void()> on_wake)
+        : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), notifier_(fd_, QSocketNotifier::Read),
+          on_wake_(std::move(on_wake))
     {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        platform::hand_offs().run_pending();
-        return true;
+        QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] {
+            std::uint64_t count;
+            [[maybe_unused]] auto read = ::read(fd_, &count, sizeof count);
+            on_wake_();
+        });
     }
+    ~Wakeup() { ::close(fd_); }
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
+
+    // Safe in a signal handler.
+    static void wake(int fd)
+    {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+    QSocketNotifier notifier_;
+    std::function<void()> on_wake_;
 };
 
-HandOffReceiver* hand_off_receiver = nullptr;
+std::unique_ptr<Wakeup> hand_off_wakeup;
+std::unique_ptr<Wakeup> signal_wakeup;
+std::atomic<int> signal_fd{-1};
 
 std::string executable_path()
 {
@@ -63,26 +86,16 @@ void start_up_message(QtMsgType type, const QMessageLogContext& context, const Q
 }
 
 // A request to end (the session logging out, Ctrl+C in a terminal) closes the program as the
-// main window's close button does. The signal handler may only write to a socket; the UI thread
-// reads it and terminates.
-int signal_socket[2] = {-1, -1};
-
+// main window's close button does.
 void on_signal(int)
 {
-    char byte = 1;
-    [[maybe_unused]] auto written = ::write(signal_socket[0], &byte, 1);
+    Wakeup::wake(signal_fd);
 }
 
 void terminate_on_signals()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_socket) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(signal_socket[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte;
-        [[maybe_unused]] auto read = ::read(signal_socket[1], &byte, 1);
-        Application->Terminate();
-    });
+    signal_wakeup = std::make_unique<Wakeup>([] { Application->Terminate(); });
+    signal_fd = signal_wakeup->fd();
     struct sigaction action = {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -103,8 +116,12 @@ TApplication::~TApplication()
 {
     DestroyForms();
     platform::hand_offs().set_waker(nullptr);
-    delete hand_off_receiver;
-    hand_off_receiver = nullptr;
+    hand_off_wakeup.reset();
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    signal_fd = -1;
+    signal_wakeup.reset();
     qt_.reset();
     Application = nullptr;
 }
@@ -128,10 +145,8 @@ void TApplication::Initialize()
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
 
     terminate_on_signals();
-    hand_off_receiver = new HandOffReceiver;
-    platform::hand_offs().set_waker([] {
-        QCoreApplication::postEvent(hand_off_receiver, new QEvent(QEvent::User));
-    });
+    hand_off_wakeup = std::make_unique<Wakeup>([] { platform::hand_offs().run_pending(); });
+    platform::hand_offs().set_waker([fd = hand_off_wakeup->fd()] { Wakeup::wake(fd); });
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
@@ -185,8 +200,10 @@ void TApplication::ShowException(const std::string& message)
 
 void TApplication::DestroyForms()
 {
-    while (!forms_.empty())
+    while (!forms_.empty()) {
+        forms_.back()->BeforeDestruction();
         forms_.pop_back();
+    }
 }
 
 void TApplication::ResetTerminatedForTesting()

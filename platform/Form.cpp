@@ -70,14 +70,20 @@ TForm::TForm(TComponent* /*Owner*/, const std::string& layout)
 
 TForm::~TForm()
 {
-    if (OnDestroy) {
-        try {
-            OnDestroy(this);
-        } catch (...) {
-            Application->HandleException();
-        }
-    }
     controls_.clear();
+}
+
+void TForm::BeforeDestruction()
+{
+    if (!OnDestroy)
+        return;
+    auto handler = std::move(OnDestroy);
+    OnDestroy = nullptr;
+    try {
+        handler(this);
+    } catch (...) {
+        Application->HandleException();
+    }
 }
 
 void TForm::Show()

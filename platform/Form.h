@@ -22,8 +22,11 @@ class TForm : public TComponent {
 public:
     // Builds the window and its controls from the layout named `layout` (hidden).
     TForm(TComponent* Owner, const std::string& layout);
-    // Runs OnDestroy while the controls still exist.
     ~TForm() override;
+
+    // Runs OnDestroy, while the whole form and its controls still exist. The owner calls it
+    // just before it destroys the form: from ~TForm it would run on a half-destroyed object.
+    void BeforeDestruction();
 
     // Makes the window visible and brings it to the front.
     void Show();

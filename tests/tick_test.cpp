@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "platform/Abort.h"
 #include "platform/Application.h"
+#include "platform/HandOff.h"
 #include "platform/Random.h"
 #include "support.h"
 
@@ -161,8 +162,10 @@ TEST(Worker, TheFirstCharacterIsDueOnePeriodOfTheStartAfterTheWorkerStarts)
     {
         test::Watchdog watchdog(20s, "the worker test");
         pisuk worker(true, strip);
+        auto ticks = platform::hand_offs().calls_run();
         worker.Resume();
-        ASSERT_TRUE(test::eventually([&] { return worker.TMax != 0; }, 5s,
+        // TMax is the worker's to write until its first tick; read it once one has run.
+        ASSERT_TRUE(test::eventually([&] { return platform::hand_offs().calls_run() > ticks; }, 5s,
             [] { QCoreApplication::processEvents(); }));
         EXPECT_EQ(worker.TMax, clock.now + 1E-6);
         // Ticks keep coming, but nothing is due until the clock passes TMax.
