@@ -6,6 +6,7 @@
 #include "platform/HandOff.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -27,9 +28,9 @@ namespace {
 // so the only synchronisation between the threads is what the hand-off queue does itself.
 class Wakeup {
 public:
-    explicit Wakeup(std::function<void()> on_wake)
-        : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), notifier_(fd_, QSocketNotifier::Read),
-          on_wake_(std::move(on_wake))
+    // Takes over `fd`, an eventfd.
+    Wakeup(int fd, std::function<void()> on_wake)
+        : fd_(fd), notifier_(fd_, QSocketNotifier::Read), on_wake_(std::move(on_wake))
     {
         QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] {
             std::uint64_t count;
@@ -54,6 +55,11 @@ private:
     QSocketNotifier notifier_;
     std::function<void()> on_wake_;
 };
+
+int new_eventfd()
+{
+    return ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
 
 std::unique_ptr<Wakeup> hand_off_wakeup;
 std::unique_ptr<Wakeup> signal_wakeup;
@@ -86,16 +92,16 @@ void start_up_message(QtMsgType type, const QMessageLogContext& context, const Q
 }
 
 // A request to end (the session logging out, Ctrl+C in a terminal) closes the program as the
-// main window's close button does.
+// main window's close button does. The handlers are in place from the start of main; a request
+// that comes before the display is open is acted on once it is.
 void on_signal(int)
 {
     Wakeup::wake(signal_fd);
 }
 
-void terminate_on_signals()
+void catch_end_requests()
 {
-    signal_wakeup = std::make_unique<Wakeup>([] { Application->Terminate(); });
-    signal_fd = signal_wakeup->fd();
+    signal_fd = new_eventfd();
     struct sigaction action = {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -104,12 +110,23 @@ void terminate_on_signals()
         sigaction(signal, &action, nullptr);
 }
 
+void release_end_requests()
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
+    if (!signal_wakeup)
+        ::close(signal_fd);
+    signal_wakeup.reset();
+    signal_fd = -1;
+}
+
 } // namespace
 
 TApplication::TApplication()
     : Title(QFileInfo(QString::fromStdString(executable_path())).completeBaseName().toStdString())
 {
     Application = this;
+    catch_end_requests();
 }
 
 TApplication::~TApplication()
@@ -117,11 +134,7 @@ TApplication::~TApplication()
     DestroyForms();
     platform::hand_offs().set_waker(nullptr);
     hand_off_wakeup.reset();
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
-    signal_fd = -1;
-    signal_wakeup.reset();
+    release_end_requests();
     qt_.reset();
     Application = nullptr;
 }
@@ -144,8 +157,8 @@ void TApplication::Initialize()
     qt_->setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
 
-    terminate_on_signals();
-    hand_off_wakeup = std::make_unique<Wakeup>([] { platform::hand_offs().run_pending(); });
+    signal_wakeup = std::make_unique<Wakeup>(signal_fd, [] { Application->Terminate(); });
+    hand_off_wakeup = std::make_unique<Wakeup>(new_eventfd(), [] { platform::hand_offs().run_pending(); });
     platform::hand_offs().set_waker([fd = hand_off_wakeup->fd()] { Wakeup::wake(fd); });
 }
 
@@ -159,7 +172,12 @@ void TApplication::Run()
     if (terminated_ || forms_.empty())
         return;
     forms_.front()->Show();
-    QApplication::exec();
+    // A loop of its own, which Terminate ends alone: QCoreApplication::exit would also refuse
+    // every event loop started after it, such as a test's next wait.
+    QEventLoop loop;
+    main_loop_ = &loop;
+    loop.exec();
+    main_loop_ = nullptr;
 }
 
 void TApplication::ProcessMessages()
@@ -170,7 +188,8 @@ void TApplication::ProcessMessages()
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    if (main_loop_)
+        main_loop_->exit(0);
 }
 
 void TApplication::HandleException()

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QApplication;
+class QEventLoop;
 class TForm;
 
 class TApplication : public TComponent {
@@ -67,6 +68,7 @@ private:
     TForm* GetMainForm() const;
 
     std::unique_ptr<QApplication> qt_;
+    QEventLoop* main_loop_ = nullptr; // while Run runs
     std::vector<std::unique_ptr<TForm>> forms_;
     bool terminated_ = false;
 };

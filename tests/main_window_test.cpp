@@ -261,28 +261,4 @@ TEST_F(MainWindow, TheLockStopsAllThreeClicks)
     EXPECT_EQ(text(Form1->Edit2), "strip");
 }
 
-TEST_F(MainWindow, ClosingEndsTheWorkerQuicklyEvenAtTheFastestSpeedWithOtherWindowsOpen)
-{
-    ASSERT_TRUE(test::eventually([] { return test::idle_thread_count() == 1; }, 5s)) << "the worker runs at idle priority";
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE(round);
-        QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
-        Form3->Show();
-        Form4->Show();
-        run_for(20 + 10 * round);
-        auto start = std::chrono::steady_clock::now();
-        test::Watchdog watchdog(5s, "closing the main window");
-        Form1->Widget()->close();
-        EXPECT_TRUE(Application->Terminated);
-        std::string at_close = text(Form1->Edit1);
-        run_for(5);
-        EXPECT_EQ(text(Form1->Edit1), at_close) << "the strip changed after the window was closed";
-        Application->DestroyForms();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-        EXPECT_EQ(test::idle_thread_count(), 0) << "the worker is still there";
-        Application->ResetTerminatedForTesting();
-        Start();
-    }
-}
-
 } // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +18,15 @@ struct Ended {
     std::string errors;
 };
 
-// Starts the program with `environment` (as `env` takes it), and, if it is still running after
+// A change to the program's environment: set `name` to `value`, or remove it when `value` is null.
+struct Variable {
+    const char* name;
+    const char* value;
+};
+
+// Starts the program with `environment` changed, and, if it is still running after
 // `running_for`, sends it SIGTERM, as a session that logs out does.
-Ended run_program(const std::string& environment, std::chrono::milliseconds running_for)
+Ended run_program(std::initializer_list<Variable> environment, std::chrono::milliseconds running_for)
 {
     int errors[2];
     EXPECT_EQ(pipe(errors), 0);
@@ -27,8 +34,13 @@ Ended run_program(const std::string& environment, std::chrono::milliseconds runn
     if (pid == 0) {
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);
-        std::string command = "exec env " + environment + " " + TRAMZEL_PROGRAM;
-        execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+        for (const Variable& variable : environment) {
+            if (variable.value)
+                setenv(variable.name, variable.value, 1);
+            else
+                unsetenv(variable.name);
+        }
+        execl(TRAMZEL_PROGRAM, TRAMZEL_PROGRAM, nullptr);
         _exit(127);
     }
     close(errors[1]);
@@ -53,11 +65,11 @@ TEST(Program, WithoutADisplayItSaysSoInOneLineAndExitsWithOne)
 {
     struct Case {
         const char* name;
-        const char* environment;
+        std::initializer_list<Variable> environment;
     };
     const Case cases[] = {
-        {"no_display_at_all", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"},
-        {"a_display_that_is_not_there", "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711"},
+        {"no_display_at_all", {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}}},
+        {"a_display_that_is_not_there", {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,11 +80,14 @@ TEST(Program, WithoutADisplayItSaysSoInOneLineAndExitsWithOne)
     }
 }
 
-TEST(Program, AskedToEndWhileRunningItEndsWithExitCodeZero)
+TEST(Program, AskedToEndAtAnyMomentItEndsWithExitCodeZero)
 {
-    for (int round = 0; round < 3; ++round) {
-        Ended ended = run_program("QT_QPA_PLATFORM=offscreen", std::chrono::milliseconds(300 + 200 * round));
-        EXPECT_EQ(ended.exit_code, 0) << ended.errors;
+    // From the start of main (about 30 ms after exec; before that no program can catch a
+    // signal), before the window exists, to well after it runs.
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        Ended ended = run_program({{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::milliseconds(50 + (round * 13) % 301));
+        ASSERT_EQ(ended.exit_code, 0) << ended.errors;
     }
 }
 
