@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what Tramzel needs on Debian 12 (with sudo unless run as root), builds it, and then
-# starts the program (`run`) or runs every test (`test`).
+# starts the program (`run`), runs every test (`test`), or runs the checks that take longer
+# (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the thread,
+# hand-off and shutdown tests under ThreadSanitizer, valgrind's memcheck over the core tests,
+# and the fuzz target for a fixed number of runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +14,11 @@ packages=(
     fonts-liberation
     xvfb xauth libx11-dev
 )
+check_packages=(clang libclang-rt-14-dev valgrind)
 
 install_missing() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
             || missing+=("$package")
     done
@@ -31,20 +35,61 @@ build() {
     cmake --build build -j"$(nproc)"
 }
 
+sanitized_suite() {
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMZEL_SANITIZE=address,undefined
+    cmake --build build-asan -j"$(nproc)"
+    (cd build-asan && QT_QPA_PLATFORM=offscreen \
+        ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+        LSAN_OPTIONS=suppressions="$PWD/../tests/sanitizers/lsan.supp" \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --output-on-failure -j"$(nproc)")
+}
+
+thread_sanitized_tests() {
+    # The hand-off queue and the thread class synchronise through the standard library only,
+    # which ThreadSanitizer sees; Qt's own locks it does not, so the window tests stay out.
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMZEL_SANITIZE=thread
+    cmake --build build-tsan -j"$(nproc)" --target tramzel-tests
+    QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
+        build-tsan/tramzel-tests --gtest_filter='HandOff*:Thread*:Worker*:Tick*:PlatformFaults*'
+}
+
+memcheck() {
+    QT_QPA_PLATFORM=offscreen valgrind --error-exitcode=1 --leak-check=full \
+        --errors-for-leak-kinds=definite --show-leak-kinds=definite --child-silent-after-fork=yes \
+        build/tramzel-tests --gtest_filter='Codec*:Sims*:Random.ZeroGives*:ExtendText*:TextBox*:EditControls*:Edit.*:Tick*:HandOff*:Thread*:FormBinding*:AllWindows*:ErrorDisplay*:MainWindow.TheWindow*:MainWindow.Clicking*'
+}
+
+fuzz() {
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMZEL_FUZZ=ON
+    cmake --build build-fuzz -j"$(nproc)" --target fuzz-strip
+    local found
+    found=$(mktemp -d)
+    build-fuzz/fuzz-strip -runs=200000 -max_len=1048577 "$found" fuzz/corpus
+    rm -rf "$found"
+}
+
 case "${1:-}" in
 run)
-    install_missing
+    install_missing "${packages[@]}"
     build
     exec ./build/tramzel
     ;;
 test)
-    install_missing
+    install_missing "${packages[@]}"
     build
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+    ;;
+check)
+    install_missing "${packages[@]}" "${check_packages[@]}"
+    build
+    sanitized_suite
+    thread_sanitized_tests
+    memcheck
+    fuzz
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|check" >&2
     exit 2
     ;;
 esac

@@ -100,10 +100,16 @@ void TForm1::Memo1Click(TObject* /*Sender*/)
         return;
     // The listing is built whole and written once: rewriting the memo after every entry would
     // take time growing with the square of the copy's length, and nothing can look in between.
+    Memo1->Text = code_listing(copy);
+}
+
+std::string code_listing(const std::string& copy)
+{
     std::string listing;
+    listing.reserve(copy.size() * 6);
     for (char c : copy)
         listing += std::to_string(static_cast<unsigned char>(c)) + ":" + c + " ";
-    Memo1->Text = listing;
+    return listing;
 }
 
 void TForm1::SpeedButton1Click(TObject* /*Sender*/)

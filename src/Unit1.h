@@ -5,6 +5,8 @@
 
 #include "platform/Form.h"
 
+#include <string>
+
 class pisuk;
 
 class TForm1 : public TForm {
@@ -35,6 +37,10 @@ public:
     void SpeedButton1Click(TObject* Sender);
     void SpeedButton2Click(TObject* Sender);
 };
+
+// The code listing of `copy`: for each character its code (0 to 255), a colon, the character
+// and a space, as "224:а 95:_ 49:1 ".
+std::string code_listing(const std::string& copy);
 
 extern TForm1* Form1;
 // Days between two characters (1E-6 day is 86.4 ms).
