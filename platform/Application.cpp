@@ -156,6 +156,8 @@ void TApplication::Initialize()
     // Closing the main window ends the program, whatever other windows are open.
     qt_->setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    // The desktop matches the windows to the menu entry by this name.
+    QGuiApplication::setDesktopFileName(TRAMZEL_APP_ID);
 
     signal_wakeup = std::make_unique<Wakeup>(signal_fd, [] { Application->Terminate(); });
     hand_off_wakeup = std::make_unique<Wakeup>(new_eventfd(), [] { platform::hand_offs().run_pending(); });

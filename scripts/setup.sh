@@ -3,7 +3,7 @@
 # starts the program (`run`), runs every test (`test`), or runs the checks that take longer
 # (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the thread,
 # hand-off and shutdown tests under ThreadSanitizer, valgrind's memcheck over the core tests,
-# and the fuzz target for a fixed number of runs.
+# the fuzz target for a fixed number of runs, and the Debian package with its desktop files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,8 +13,9 @@ packages=(
     libgtest-dev
     fonts-liberation
     xvfb xauth libx11-dev
+    weston qt6-wayland
 )
-check_packages=(clang libclang-rt-14-dev valgrind)
+check_packages=(clang libclang-rt-14-dev valgrind dpkg-dev desktop-file-utils appstream)
 
 install_missing() {
     local missing=()
@@ -69,6 +70,27 @@ fuzz() {
     rm -rf "$found"
 }
 
+package() {
+    (cd build && cpack)
+    local deb
+    deb=$(ls build/tramzel_*_amd64.deb)
+    desktop-file-validate build/*.desktop
+    appstreamcli validate --no-net build/*.metainfo.xml
+    local depends files
+    depends=$(dpkg-deb -f "$deb" Depends)
+    files=$(dpkg-deb -c "$deb")
+    for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+        grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed"; return 1; }
+    done
+    for path in usr/bin/tramzel usr/share/applications/ usr/share/metainfo/ \
+        usr/share/icons/hicolor/scalable/apps/tramzel.svg usr/share/icons/hicolor/48x48/apps/tramzel.png; do
+        grep -q "$path" <<<"$files" || { echo "the package lacks $path"; return 1; }
+    done
+    # Everything it needs can be had on this system (nothing is installed).
+    apt-get install --simulate -q "./$deb" >/dev/null
+    echo "package: $deb validated"
+}
+
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
@@ -87,6 +109,7 @@ check)
     thread_sanitized_tests
     memcheck
     fuzz
+    package
     ;;
 *)
     echo "usage: $0 run|test|check" >&2

@@ -1,0 +1,86 @@
+// What a desktop expects of the windows: names for assistive technology, keyboard reach, and a
+// layout that holds at any scale.
+#include "support.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <cstdlib>
+
+namespace {
+
+class Desktop : public test::Windows {};
+
+TEST_F(Desktop, EveryControlHasAnAccessibleName)
+{
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4)}) {
+        for (QWidget* widget : form->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE(widget->objectName().toStdString());
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        }
+    }
+}
+
+TEST_F(Desktop, TheTabKeyReachesTheControlsInTheLayoutsOrder)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
+    Form1->Edit1->Widget()->setFocus();
+    std::vector<std::string> reached;
+    for (int i = 0; i < 9; ++i) {
+        reached.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The radio buttons are one group: Tab enters it at the checked one, the arrow keys move
+    // within it, so the group is one stop (at RadioButton1, the checked one, in its place).
+    EXPECT_EQ(reached, (std::vector<std::string>{"Edit1", "TrackBar1", "Edit2", "Memo1", "RadioButton1",
+                           "CheckBox1", "Edit1", "TrackBar1", "Edit2"}));
+}
+
+// The screen rows of `image` at column `x` where the boxes' cream shows, in window pixels; a
+// line of text across a box (the strip's underscores) does not split it.
+std::vector<std::pair<int, int>> cream_bands(const QImage& image, int x, double scale)
+{
+    std::vector<std::pair<int, int>> bands;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        bool cream = y < image.height() && image.pixelColor(x, y) == QColor(255, 251, 240);
+        if (cream && start < 0)
+            start = y;
+        if (!cream && start >= 0) {
+            int from = static_cast<int>(start / scale + 0.5), to = static_cast<int>(y / scale + 0.5);
+            if (!bands.empty() && from - bands.back().second <= 2)
+                bands.back().second = to;
+            else
+                bands.emplace_back(from, to);
+            start = -1;
+        }
+    }
+    return bands;
+}
+
+TEST_F(Desktop, TheLayoutIsTheSameAtEveryScale)
+{
+    // Run once as is and once with QT_SCALE_FACTOR=2: the picture has the window's pixels times
+    // the scale, and the boxes stand at the same places of the window.
+    QWidget* window = Form1->Widget();
+    run_for(100);
+    double scale = window->devicePixelRatioF();
+    QImage image = window->grab().toImage();
+    EXPECT_EQ(image.size(), QSize(718, 214) * scale);
+    if (const char* folder = std::getenv("TRAMZEL_SCREENSHOTS"))
+        image.save(QString("%1/main-window-x%2.png").arg(folder).arg(scale));
+    auto bands = cream_bands(image, static_cast<int>(400 * scale), scale);
+    ASSERT_EQ(bands.size(), 3u) << "the strip, the copy box and the memo";
+    const std::pair<int, int> boxes[] = {{8, 30}, {64, 86}, {88, 180}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(bands[i].first, boxes[i].first, 3);
+        EXPECT_NEAR(bands[i].second, boxes[i].second, 3);
+    }
+}
+
+} // namespace
