@@ -139,11 +139,8 @@ TEST_F(AuxWindows, TheStreamGoesOnWhileTheWindowsAreOpen)
     click(Form1->SpeedButton1);
     click(Form1->SpeedButton2);
     click(Form4->Button3);
-    run_for(1000);
-    std::string strip = text(Form1->Edit1);
-    auto moved = 100 - std::count(strip.begin(), strip.end(), '_');
-    EXPECT_GE(moved, 8);
-    EXPECT_LE(moved, 13);
+    auto [moved, expected] = starting_pace_over(800);
+    EXPECT_NEAR(moved, expected, 2);
 }
 
 } // namespace

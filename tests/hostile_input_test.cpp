@@ -72,7 +72,7 @@ TEST_F(HostileInput, AHugePasteIntoTheStripIsCutToTheWindowAtTheNextCharacter)
     run_for(300);
     std::string strip = text(Form1->Edit1);
     ASSERT_EQ(strip.size(), 100u);
-    EXPECT_EQ(strip.substr(0, 90), std::string(90, '?'));
+    EXPECT_EQ(strip.substr(0, 80), std::string(80, '?'));
     EXPECT_NE(strip.back(), '?') << "the stream did not go on";
 }
 

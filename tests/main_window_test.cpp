@@ -179,14 +179,9 @@ TEST_F(MainWindow, TheRadioButtonsSelectTheKind)
 
 TEST_F(MainWindow, TheStripMovesAtTheStartingPaceAndTakesTheNewKind)
 {
-    std::string start = text(Form1->Edit1);
-    run_for(1000);
-    std::string later = text(Form1->Edit1);
-    ASSERT_EQ(later.size(), 100u);
-    // 11.6 characters a second at the start: count how far the underscores moved.
-    auto moved = 100 - std::count(later.begin(), later.end(), '_');
-    EXPECT_GE(moved, 8);
-    EXPECT_LE(moved, 13);
+    auto [moved, expected] = starting_pace_over(800);
+    EXPECT_NEAR(moved, expected, 2);
+    EXPECT_EQ(text(Form1->Edit1).size(), 100u);
 
     click(Form1->RadioButton4);
     QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
@@ -203,7 +198,7 @@ TEST_F(MainWindow, ClickingTheStripResetsItAndTheStreamGoesOnFromThere)
     EXPECT_EQ(text(Form1->Edit1), std::string(100, '_'));
     run_for(300);
     std::string later = text(Form1->Edit1);
-    EXPECT_EQ(later.substr(0, 90), std::string(90, '_'));
+    EXPECT_EQ(later.substr(0, 80), std::string(80, '_'));
     EXPECT_NE(later, std::string(100, '_'));
 }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -53,6 +55,21 @@ protected:
     // No character comes due for a day, so the strip holds still while the ticks go on.
     static void hold_the_stream() { potok->TMax = Now() + 1; }
     static std::string text(TTextBox* box) { return box->Text; }
+    // How many characters the stream brings in `ms` at the starting pace, against how many one
+    // per 86.4 ms makes over the time that really passed (a loaded machine overruns the wait).
+    static std::pair<double, double> starting_pace_over(int ms)
+    {
+        auto generated = [] {
+            std::string strip = text(Form1->Edit1);
+            return static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_'));
+        };
+        run_for(100);
+        double before = generated();
+        auto start = std::chrono::steady_clock::now();
+        run_for(ms);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {generated() - before, seconds / 0.0864};
+    }
     static void click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
     static void click_memo(TMemo* memo)
     {
