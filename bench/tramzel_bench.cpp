@@ -1,11 +1,8 @@
 // tramzel-bench: the program's speed, measured on the real main window (offscreen) and the real
 // stream tool, each figure beside the reference it is judged against, from the same run.
 // Prints one `name: value` line per figure.
-#include "Unit1.h"
 #include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "platform/Application.h"
+#include "open_windows.h"
 #include "platform/HandOff.h"
 
 #include <QCoreApplication>
@@ -194,15 +191,10 @@ double pipe_mb_per_s(const std::string& command, int megabytes)
 
 int main()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     report("pingpong_per_s", median_pingpong_per_s());
 
     TApplication application;
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Form1->Show();
+    open_windows();
 
     Rates idle = measure(131, 3s);
     report("ticks_per_s_idle", idle.ticks_per_s);

@@ -1,11 +1,8 @@
 // tramzel-soak [SECONDS]: runs the real main window (offscreen) at the fastest speed for
 // SECONDS (600 unless given), sampling resident memory every 10 s, and prints the samples and
 // the growth after the first minute. Exits with 1 when that growth is over 1 MiB.
-#include "Unit1.h"
 #include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "platform/Application.h"
+#include "open_windows.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -35,13 +32,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tramzel-soak: give at least 70 seconds\n");
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TApplication application;
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Form1->Show();
+    open_windows();
     Form1->TrackBar1->Position = 200;
 
     double after_first_minute = 0, highest = 0;
