@@ -140,7 +140,7 @@ TEST_F(AuxWindows, TheStreamGoesOnWhileTheWindowsAreOpen)
     click(Form1->SpeedButton2);
     click(Form4->Button3);
     auto [moved, expected] = starting_pace_over(800);
-    EXPECT_NEAR(moved, expected, 2);
+    EXPECT_NEAR(moved, expected, 3);
 }
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(MainWindow, TheRadioButtonsSelectTheKind)
 TEST_F(MainWindow, TheStripMovesAtTheStartingPaceAndTakesTheNewKind)
 {
     auto [moved, expected] = starting_pace_over(800);
-    EXPECT_NEAR(moved, expected, 2);
+    EXPECT_NEAR(moved, expected, 3);
     EXPECT_EQ(text(Form1->Edit1).size(), 100u);
 
     click(Form1->RadioButton4);

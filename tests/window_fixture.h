@@ -39,6 +39,7 @@ protected:
     }
     static void Start()
     {
+        started_at() = std::chrono::steady_clock::now();
         Application->CreateForm(Form1);
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
@@ -55,20 +56,20 @@ protected:
     // No character comes due for a day, so the strip holds still while the ticks go on.
     static void hold_the_stream() { potok->TMax = Now() + 1; }
     static std::string text(TTextBox* box) { return box->Text; }
-    // How many characters the stream brings in `ms` at the starting pace, against how many one
-    // per 86.4 ms makes over the time that really passed (a loaded machine overruns the wait).
+    // How many characters the stream has brought after `ms` more, against how many one per
+    // 86.4 ms since the worker started makes. The count is held to the clock, not to the wait:
+    // a loaded machine overruns waits and stalls ticks, and a stalled stream catches up.
     static std::pair<double, double> starting_pace_over(int ms)
     {
-        auto generated = [] {
-            std::string strip = text(Form1->Edit1);
-            return static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_'));
-        };
-        run_for(100);
-        double before = generated();
-        auto start = std::chrono::steady_clock::now();
         run_for(ms);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return {generated() - before, seconds / 0.0864};
+        std::string strip = text(Form1->Edit1);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at()).count();
+        return {static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_')), seconds / 0.0864};
+    }
+    static std::chrono::steady_clock::time_point& started_at()
+    {
+        static std::chrono::steady_clock::time_point start;
+        return start;
     }
     static void click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
     static void click_memo(TMemo* memo)
