@@ -11,11 +11,11 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <atomic>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -78,7 +78,7 @@ std::string executable_path()
 QtMessageHandler previous_handler = nullptr;
 std::vector<std::pair<QtMsgType, QString>> held_messages;
 
-void start_up_message(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void start_up_message(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
         const char* display = std::getenv("DISPLAY");
@@ -87,7 +87,6 @@ void start_up_message(QtMsgType type, const QMessageLogContext& context, const Q
             Application->Title.c_str(), display ? display : "unset", wayland ? wayland : "unset");
         std::_Exit(1);
     }
-    (void)context;
     held_messages.emplace_back(type, message);
 }
 

@@ -6,6 +6,8 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "platform/Application.h"
+#include "platform/HandOff.h"
+#include "support.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -39,7 +41,6 @@ protected:
     }
     static void Start()
     {
-        started_at() = std::chrono::steady_clock::now();
         Application->CreateForm(Form1);
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
@@ -56,20 +57,26 @@ protected:
     // No character comes due for a day, so the strip holds still while the ticks go on.
     static void hold_the_stream() { potok->TMax = Now() + 1; }
     static std::string text(TTextBox* box) { return box->Text; }
-    // How many characters the stream has brought after `ms` more, against how many one per
-    // 86.4 ms since the worker started makes. The count is held to the clock, not to the wait:
-    // a loaded machine overruns waits and stalls ticks, and a stalled stream catches up.
+    // How many characters the stream brings in `ms` at the starting pace, against how many one
+    // per 86.4 ms makes over the time that really passed. The stream starts from the present,
+    // as a move of the slider starts it, so a stall before (a loaded machine's slow start) owes
+    // nothing; a stall inside is caught up, and an overrun wait is counted as it ran.
     static std::pair<double, double> starting_pace_over(int ms)
     {
+        auto generated = [] {
+            std::string strip = text(Form1->Edit1);
+            return static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_'));
+        };
+        // TMax is the worker's to set until its first tick has run.
+        auto ticks = platform::hand_offs().calls_run();
+        EXPECT_TRUE(eventually([&] { return platform::hand_offs().calls_run() > ticks; },
+            std::chrono::seconds(5), [] { run_for(10); })) << "no tick ran";
+        double before = generated();
+        potok->TMax = Now();
+        auto start = std::chrono::steady_clock::now();
         run_for(ms);
-        std::string strip = text(Form1->Edit1);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at()).count();
-        return {static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_')), seconds / 0.0864};
-    }
-    static std::chrono::steady_clock::time_point& started_at()
-    {
-        static std::chrono::steady_clock::time_point start;
-        return start;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {generated() - before, seconds / 0.0864};
     }
     static void click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
     static void click_memo(TMemo* memo)
