@@ -7,6 +7,7 @@
 #include "platform/TextBox.h"
 #include "platform/Thread.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -35,8 +36,9 @@ void extend_text(std::string& txt, int kind);
 
 class pisuk : public TThread {
 public:
-    // The moment after which the next character is due.
-    TDateTime TMax;
+    // The moment after which the next character is due. The worker sets it once when it starts,
+    // and the slider may reset it at any moment, that one included: so it is atomic.
+    std::atomic<TDateTime> TMax;
 
     // `Strip` is the box the ticks extend; it must outlive the worker.
     pisuk(bool CreateSuspended, TTextBox& Strip);

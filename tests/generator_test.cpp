@@ -31,7 +31,7 @@ TEST(Sims, TheWorkerFillsItWhenConstructed)
     EXPECT_EQ(sims[0], 'A');
     EXPECT_EQ(sims[125], '9');
     EXPECT_EQ(sims[126], '\0');
-    EXPECT_EQ(worker.TMax, 0.0);
+    EXPECT_EQ(worker.TMax.load(), 0.0);
 }
 
 TEST(Random, ZeroGivesZeroAndSeedsRepeat)

@@ -44,10 +44,10 @@ protected:
 TEST_F(Tick, NothingIsDueUntilTheClockIsPastTMax)
 {
     strip.Text = "abc";
-    worker.TMax = clock.now; // equal is not past
+    worker.TMax = clock.now.load(); // equal is not past
     worker.UpdateText();
     EXPECT_EQ(std::string(strip.Text), "abc");
-    EXPECT_EQ(worker.TMax, clock.now);
+    EXPECT_EQ(worker.TMax.load(), clock.now.load());
 }
 
 TEST_F(Tick, ADueTickAppendsOneCharacterAndAdvancesTMaxFromItsOwnValue)
@@ -57,7 +57,7 @@ TEST_F(Tick, ADueTickAppendsOneCharacterAndAdvancesTMaxFromItsOwnValue)
     double before = worker.TMax;
     worker.UpdateText();
     EXPECT_EQ(std::string(strip.Text).size(), 4u);
-    EXPECT_EQ(worker.TMax, before + period);
+    EXPECT_EQ(worker.TMax.load(), before + period);
 }
 
 TEST_F(Tick, AFullStripStaysFullAndMovesLeft)
@@ -167,7 +167,7 @@ TEST(Worker, TheFirstCharacterIsDueOnePeriodOfTheStartAfterTheWorkerStarts)
         // TMax is the worker's to write until its first tick; read it once one has run.
         ASSERT_TRUE(test::eventually([&] { return platform::hand_offs().calls_run() > ticks; }, 5s,
             [] { QCoreApplication::processEvents(); }));
-        EXPECT_EQ(worker.TMax, clock.now + 1E-6);
+        EXPECT_EQ(worker.TMax.load(), clock.now + 1E-6);
         // Ticks keep coming, but nothing is due until the clock passes TMax.
         for (int i = 0; i < 50; ++i)
             QCoreApplication::processEvents();
