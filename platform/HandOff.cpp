@@ -1,8 +1,14 @@
 #include "platform/HandOff.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
+
+namespace {
+constexpr auto next_call_lookout = std::chrono::microseconds(30);
+constexpr auto longest_batch = std::chrono::milliseconds(2);
+} // namespace
 
 void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 {
@@ -11,6 +17,7 @@ void HandOffQueue::call(const void* caller, const std::function<void()>& call)
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(&request);
+        pending_count_.store(pending_.size(), std::memory_order_release);
         if (!waker_notified_ && waker_) {
             waker_notified_ = true;
             waker = waker_;
@@ -28,16 +35,34 @@ void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 
 void HandOffQueue::run_pending()
 {
-    for (;;) {
+    using Clock = std::chrono::steady_clock;
+    // Inside a call its worker is blocked, so no next call can come while it runs.
+    const bool outermost = running_callers_.empty();
+    const auto batch_end = Clock::now() + longest_batch;
+    for (bool ran = false;; ran = true) {
+        if (ran && outermost) {
+            const auto lookout_end = std::min(Clock::now() + next_call_lookout, batch_end);
+            while (pending_count_.load(std::memory_order_acquire) == 0 && Clock::now() < lookout_end) {
+            }
+        }
         Request* request;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             if (pending_.empty()) {
                 waker_notified_ = false;
                 return;
             }
+            if (outermost && Clock::now() >= batch_end) {
+                // Back to the event loop, which is woken to call again for what is pending.
+                auto waker = waker_;
+                lock.unlock();
+                if (waker)
+                    waker();
+                return;
+            }
             request = pending_.front();
             pending_.pop_front();
+            pending_count_.store(pending_.size(), std::memory_order_relaxed);
         }
         running_callers_.push_back(request->caller);
         try {

@@ -3,6 +3,7 @@
 // see inside Qt's own locks), and it can be tested with plain threads.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,7 +20,11 @@ public:
     // that `call` raised is raised again here. `caller` identifies the worker's thread object.
     void call(const void* caller, const std::function<void()>& call);
 
-    // On the UI thread: runs the pending calls, in the order they were handed over.
+    // On the UI thread: runs the pending calls, in the order they were handed over. A worker
+    // that hands calls over back to back has its next one ready a few microseconds after the
+    // last returned, so the UI thread looks out for it that long before it goes back to its
+    // event loop, which would cost a second wake-up per call; it goes back at least every
+    // couple of milliseconds all the same.
     void run_pending();
 
     // On the UI thread: blocks until a call is pending or `ready()` holds, at most `timeout`.
@@ -50,6 +55,7 @@ private:
     std::condition_variable ui_wakeup_;
     std::condition_variable worker_wakeup_;
     std::deque<Request*> pending_;
+    std::atomic<std::size_t> pending_count_{0}; // pending_.size(), to look at without the lock
     bool waker_notified_ = false;
     std::function<void()> waker_;
     std::vector<const void*> running_callers_; // UI thread only; calls can nest
