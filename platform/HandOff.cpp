@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sched.h>
 
 namespace platform {
 
 namespace {
+
 constexpr auto next_call_lookout = std::chrono::microseconds(30);
 constexpr auto longest_batch = std::chrono::milliseconds(2);
+
+// Looking out for the next call only helps when the worker can run meanwhile, on another
+// processor; on a single one it would only keep the worker waiting.
+bool several_processors()
+{
+    cpu_set_t allowed;
+    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
+}
+
 } // namespace
 
 void HandOffQueue::call(const void* caller, const std::function<void()>& call)
@@ -36,11 +47,13 @@ void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 void HandOffQueue::run_pending()
 {
     using Clock = std::chrono::steady_clock;
+    static const bool worth_looking_out = several_processors();
     // Inside a call its worker is blocked, so no next call can come while it runs.
     const bool outermost = running_callers_.empty();
+    const bool look_out = worth_looking_out && outermost;
     const auto batch_end = Clock::now() + longest_batch;
     for (bool ran = false;; ran = true) {
-        if (ran && outermost) {
+        if (ran && look_out) {
             const auto lookout_end = std::min(Clock::now() + next_call_lookout, batch_end);
             while (pending_count_.load(std::memory_order_acquire) == 0 && Clock::now() < lookout_end) {
             }
