@@ -14,7 +14,7 @@ public:
 
     operator T() const { return (owner_.*get_)(); }
 
-protected:
+private:
     const Owner& owner_;
     Getter get_;
 };

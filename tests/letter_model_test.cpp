@@ -63,10 +63,9 @@ TEST_F(LetterModel, ChosenSymbolsFollowTheWalkNotTheWeights)
 
 TEST_F(LetterModel, ProducesOnlySpacesAndTheLettersAboveWeightOne)
 {
-    const std::string_view allowed = " оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251;
     for (char pred : {'_', ' ', 'A', '\0'}) {
         auto counts = test::count_bytes(samples / 4, [pred] { return generate(pred); });
-        EXPECT_EQ(test::bytes_outside(counts, allowed), std::vector<int>{});
+        EXPECT_EQ(test::bytes_outside(counts, test::model_letters), std::vector<int>{});
     }
 }
 

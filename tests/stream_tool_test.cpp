@@ -129,8 +129,7 @@ TEST(StreamTool, EachKindKeepsItsLawOverMillionsOfCharacters)
 
     std::string letters = run("--kind 1 --count 2520000 --seed 14 --encoding cp1251").output;
     ASSERT_EQ(letters.size(), static_cast<std::size_t>(n));
-    const std::string_view allowed = " оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251;
-    EXPECT_EQ(test::bytes_outside(counts_of(letters), allowed), std::vector<int>{});
+    EXPECT_EQ(test::bytes_outside(counts_of(letters), test::model_letters), std::vector<int>{});
     EXPECT_EQ(letters.find("  "), std::string::npos);
     EXPECT_EQ(letters.find(std::string(" ") + "ь"_cp1251[0]), std::string::npos);
     EXPECT_NE(letters[0], ' ');

@@ -28,6 +28,8 @@ inline constexpr std::string_view latin_capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr std::string_view cyrillic_letters =
     "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя"_cp1251;
 inline constexpr std::string_view digits = "0123456789";
+// What the letter model may produce: a space and the letters weighing at least 1.
+inline constexpr std::string_view model_letters = " оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251;
 
 inline std::string all_bytes()
 {
