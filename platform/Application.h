@@ -4,6 +4,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Property.h"
+#include "platform/Wakeup.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,9 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
-    // Becomes `Application`; the one instance lives for the whole of main.
+    // Becomes `Application`; the one instance lives for the whole of main. From here on a
+    // request to end (SIGTERM, SIGINT, SIGHUP) closes the program as its close button does,
+    // once the message loop runs.
     TApplication();
     // Destroys the windows, the last created first, and then Qt's application.
     ~TApplication() override;
@@ -36,7 +39,8 @@ public:
         AdoptForm(std::move(form));
     }
 
-    // Shows the main window and runs the message loop until the program is closing.
+    // Shows the main window and runs the message loop until the program is closing. Should the
+    // display go away meanwhile, the program ends with one line and exit code 1.
     void Run();
     // Handles every event that is pending now, and returns.
     void ProcessMessages();
@@ -67,6 +71,9 @@ private:
     bool GetTerminated() const;
     TForm* GetMainForm() const;
 
+    // A request to end, and a worker with a call to hand over, wake the UI thread through these.
+    platform::Wakeup end_request_wakeup_;
+    platform::Wakeup hand_off_wakeup_;
     std::unique_ptr<QApplication> qt_;
     QEventLoop* main_loop_ = nullptr; // while Run runs
     std::vector<std::unique_ptr<TForm>> forms_;

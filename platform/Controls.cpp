@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -157,11 +158,31 @@ TEdit::TEdit(QWidget* widget) : TCustomEdit(widget)
 
 void TEdit::ShowText(const QString& text)
 {
-    // A reader of the moving strip keeps the cursor where it was.
+    // Whoever reads, selects or types in the moving strip keeps their place: the cursor and the
+    // selection move left with the characters under them, as far as the new text continues the
+    // old one (a text longer than the window also loses its end). Where it does not (a reset),
+    // they start over at the left, as after a fresh text.
     auto* line = static_cast<QLineEdit*>(Widget());
-    int cursor = line->cursorPosition();
+    const QString old = line->text();
+    qsizetype shift = 0;
+    while (shift < old.size() && !text.startsWith(QStringView(old).mid(shift).left(text.size())))
+        ++shift;
+    auto moved = [&](qsizetype position) {
+        return static_cast<int>(std::clamp<qsizetype>(position - shift, 0, text.size()));
+    };
+    const int cursor = line->cursorPosition();
+    const bool selected = line->hasSelectedText();
+    const int start = line->selectionStart();
+    const int end = line->selectionEnd();
     line->setText(text);
-    line->setCursorPosition(std::min<int>(cursor, static_cast<int>(text.size())));
+    if (!selected || moved(end) <= moved(start)) {
+        line->setCursorPosition(moved(cursor));
+        return;
+    }
+    if (cursor == start)
+        line->setSelection(moved(end), moved(start) - moved(end));
+    else
+        line->setSelection(moved(start), moved(end) - moved(start));
 }
 
 TMemo::TMemo(QWidget* widget) : TCustomEdit(widget)

@@ -122,8 +122,10 @@ bool HandOffQueue::running_call_of(const void* caller) const
 
 HandOffQueue& hand_offs()
 {
-    static HandOffQueue queue;
-    return queue;
+    // Never destroyed: a library may end the process with exit() while a worker waits in the
+    // queue, and destroying a condition variable that has a waiter hangs.
+    static auto* queue = new HandOffQueue;
+    return *queue;
 }
 
 } // namespace platform

@@ -33,7 +33,7 @@ public:
     // Makes a wait() look at its condition again; a thread calls it when it ends.
     void wake_waiters();
 
-    // How a worker gets the UI thread's attention (the application posts itself an event). It is
+    // How a worker gets the UI thread's attention (the application wakes its event loop). It is
     // called once for a batch of calls, and never while the queue's lock is held.
     void set_waker(std::function<void()> waker);
 

@@ -178,10 +178,12 @@ void pisuk::Execute()
 
 void pisuk::UpdateText()
 {
-    std::string txt = Strip.Text;
     Application->ProcessMessages();
     if (Application->Terminated)
         Abort();
+    // Read after the events: what a click, a key or a paste did to the strip meanwhile stays,
+    // and the new character follows it.
+    std::string txt = Strip.Text;
     if (Now() - TMax > 0) {
         TMax = TMax + period;
         extend_text(txt, generate_kind);

@@ -73,18 +73,33 @@ TEST_F(Tick, AFullStripStaysFullAndMovesLeft)
     }
 }
 
-TEST_F(Tick, AStripChangedDuringEventProcessingIsOverwrittenButANewKindApplies)
+TEST_F(Tick, AStripChangedDuringEventProcessingStaysAndANewKindApplies)
 {
-    std::string before = strip.Text;
-    during_next_tick([this] {
-        strip.Text = std::string(100, '_') + "reset";
-        generate_kind = 0;
-    });
-    make_due();
-    worker.UpdateText();
-    std::string after = strip.Text;
-    EXPECT_EQ(after.substr(0, 99), before.substr(1));
-    EXPECT_TRUE(after.back() >= '0' && after.back() <= '9');
+    struct Case {
+        const char* name;
+        bool due;
+    };
+    const Case cases[] = {
+        {"due: the new character follows the reset", true},
+        {"not due: the reset stands alone", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strip.Text = std::string(100, 'x');
+        during_next_tick([this] {
+            strip.Text = std::string(100, '_');
+            generate_kind = 0;
+        });
+        worker.TMax = c.due ? clock.now - period / 2 : clock.now + period / 2;
+        worker.UpdateText();
+        std::string after = strip.Text;
+        ASSERT_EQ(after.size(), 100u);
+        EXPECT_EQ(after.substr(0, 99), std::string(99, '_'));
+        if (c.due)
+            EXPECT_TRUE(after.back() >= '0' && after.back() <= '9') << after.back();
+        else
+            EXPECT_EQ(after.back(), '_');
+    }
 }
 
 TEST_F(Tick, ASpeedChangeDuringEventProcessingStartsFromThePresent)

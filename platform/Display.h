@@ -1,0 +1,32 @@
+// The program and its display: opening it, and going when it goes. Without a display there is
+// nothing to show, so each of these ends the program with one line on standard error and exit
+// code 1: no display to open at start-up, the connection to it breaking (the server ending, or
+// closing the connection), and the main window destroyed by another program.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QApplication;
+class QWidget;
+
+namespace platform {
+
+// Opens the display for `program` (the name its messages start with). Qt's messages of the
+// start-up are held back until it has succeeded, so that a failed start prints one line only.
+std::unique_ptr<QApplication> open_display(const std::string& program);
+
+// While it lives, ends the program as above when the display goes away under `main_window`.
+class DisplayWatch {
+public:
+    DisplayWatch(const std::string& program, const QWidget& main_window);
+    ~DisplayWatch();
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+};
+
+} // namespace platform
