@@ -67,7 +67,7 @@ TEST_F(Desktop, TheLayoutIsTheSameAtEveryScale)
     // Run once as is and once with QT_SCALE_FACTOR=2: the picture has the window's pixels times
     // the scale, and the boxes stand at the same places of the window.
     QWidget* window = Form1->Widget();
-    run_for(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     double scale = window->devicePixelRatioF();
     QImage image = window->grab().toImage();
     EXPECT_EQ(image.size(), QSize(718, 214) * scale);

@@ -94,18 +94,17 @@ TEST_F(ErrorsWhileRunning, AnExceptionFromAHandlerInsideATickIsShownAndTheStream
     button.OnClick = [](TObject*) { throw std::runtime_error("handler failed"); };
     widget.show();
     QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
-    run_for(50);
+    ASSERT_TRUE(run_ticks(10));
     // A posted click is delivered by the event processing of whatever runs next: a tick.
     QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
         widget.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5),
         widget.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    run_for(50);
+    ASSERT_TRUE(run_until([this] { return !messages.empty(); }));
     ASSERT_EQ(messages, std::vector<std::string>{"handler failed."});
     messages.clear();
     std::string before = text(Form1->Edit1);
-    run_for(50);
-    EXPECT_NE(text(Form1->Edit1), before) << "the stream stopped";
+    EXPECT_TRUE(run_until([&] { return text(Form1->Edit1) != before; })) << "the stream stopped";
     EXPECT_FALSE(potok->Finished);
 }
 

@@ -24,25 +24,24 @@ TEST_F(ClockFaults, TheStripPausesWhenTheClockGoesBackAndCatchesUpOneATickWhenIt
     start(clock);
     QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End); // TMax = Now, period 61 us
     Form1->Edit1->Text = "";
-    run_for(50);
+    ASSERT_TRUE(run_ticks(20));
     ASSERT_EQ(text(Form1->Edit1), "") << "the driven clock stood still, so nothing was due";
 
     // Ten periods and a half later, exactly eleven characters were owed.
     clock.now = clock.now + 10.5 * period;
-    run_for(100);
+    ASSERT_TRUE(run_until([] { return text(Form1->Edit1).size() >= 11; }));
+    ASSERT_TRUE(run_ticks(20));
     EXPECT_EQ(text(Form1->Edit1).size(), 11u);
 
     clock.now = clock.now - 1.0 / 24;
-    run_for(100);
+    ASSERT_TRUE(run_ticks(20));
     EXPECT_EQ(text(Form1->Edit1).size(), 11u) << "set back an hour: nothing is due";
 
-    // Forward by two hours: an hour owed at 61 us a character; every tick appends one.
+    // Forward by two hours: an hour owed at 61 us a character; every tick appends one, so the
+    // strip fills to its window within 88 ticks and stays there.
     clock.now = clock.now + 2.0 / 24;
-    long ticks_before = static_cast<long>(platform::hand_offs().calls_run());
-    run_for(200);
-    long ticks = static_cast<long>(platform::hand_offs().calls_run()) - ticks_before;
+    ASSERT_TRUE(run_ticks(150));
     EXPECT_EQ(text(Form1->Edit1).size(), 99u);
-    EXPECT_GT(ticks, 99);
 }
 
 // A worker whose hand-off fails once the program is closing.
@@ -74,7 +73,7 @@ TEST_F(PlatformFaults, AHandOffThatFailsWhileTheWindowClosesEndsItsWorkerQuietly
     FailingWorker worker;
     worker.Resume();
     QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
-    run_for(50);
+    ASSERT_TRUE(run_ticks(20));
     Form1->Widget()->close();
     ASSERT_TRUE(test::eventually([&] { return static_cast<bool>(worker.Finished); }, 5s,
         [] { QCoreApplication::processEvents(); }));

@@ -42,20 +42,19 @@ TEST_F(HostileInput, CharactersWithoutACodeReadAsQuestionMarksAndTheStreamGoesOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form1->Edit2->Text = "";
-        run_for(30); // typing applies to what the box shows, and it shows a write a frame later
+        ASSERT_TRUE(run_until_shown(Form1->Edit2));
         test::type_text(Form1->Edit2->Widget(), QString::fromUtf8(c.typed));
         EXPECT_EQ(text(Form1->Edit2), c.read);
 
         hold_the_stream();
         Form1->Edit1->Text = "";
-        run_for(30);
+        ASSERT_TRUE(run_until_shown(Form1->Edit1));
         test::type_text(Form1->Edit1->Widget(), QString::fromUtf8(c.typed));
         EXPECT_EQ(text(Form1->Edit1), c.read);
         potok->TMax = Now();
-        run_for(300);
+        EXPECT_TRUE(run_until([&] { return text(Form1->Edit1).size() > c.read.size(); })) << "the stream did not go on";
         std::string strip = text(Form1->Edit1);
         EXPECT_EQ(strip.substr(0, c.read.size()), c.read) << "the typed text is the start of the stream";
-        EXPECT_GT(strip.size(), c.read.size()) << "the stream did not go on";
     }
 }
 
@@ -65,15 +64,14 @@ TEST_F(HostileInput, AHugePasteIntoTheStripIsCutToTheWindowAtTheNextCharacter)
     click(Form1->CheckBox1);
     hold_the_stream();
     Form1->Edit1->Text = "";
-    run_for(30);
+    ASSERT_TRUE(run_until_shown(Form1->Edit1));
     paste(Form1->Edit1, QString(100'000, QChar(0x4E2D)));
     EXPECT_EQ(text(Form1->Edit1), std::string(100'000, '?'));
     potok->TMax = Now();
-    run_for(300);
+    EXPECT_TRUE(run_until([] { return text(Form1->Edit1).back() != '?'; })) << "the stream did not go on";
     std::string strip = text(Form1->Edit1);
     ASSERT_EQ(strip.size(), 100u);
     EXPECT_EQ(strip.substr(0, 80), std::string(80, '?'));
-    EXPECT_NE(strip.back(), '?') << "the stream did not go on";
 }
 
 TEST_F(HostileInput, AHugePasteIntoTheCopyBoxIsListedWhole)
@@ -87,7 +85,7 @@ TEST_F(HostileInput, AHugePasteIntoTheCopyBoxIsListedWhole)
     std::string listing = text(Form1->Memo1);
     ASSERT_EQ(listing.size(), 500'000u);
     EXPECT_EQ(listing.substr(0, 10), "63:? 63:? ");
-    run_for(100);
+    EXPECT_TRUE(run_ticks(10));
     EXPECT_FALSE(potok->Finished);
 }
 

@@ -185,21 +185,18 @@ TEST_F(MainWindow, TheStripMovesAtTheStartingPaceAndTakesTheNewKind)
 
     click(Form1->RadioButton4);
     QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
-    run_for(300);
-    std::string digits = text(Form1->Edit1);
-    EXPECT_EQ(digits.size(), 100u);
-    EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
+    EXPECT_TRUE(run_until([] { return text(Form1->Edit1).find_first_not_of("0123456789") == std::string::npos; }))
+        << text(Form1->Edit1);
+    EXPECT_EQ(text(Form1->Edit1).size(), 100u);
 }
 
 TEST_F(MainWindow, ClickingTheStripResetsItAndTheStreamGoesOnFromThere)
 {
-    run_for(300);
+    ASSERT_TRUE(run_until([] { return text(Form1->Edit1) != std::string(100, '_'); }));
     click(Form1->Edit1);
     EXPECT_EQ(text(Form1->Edit1), std::string(100, '_'));
-    run_for(300);
-    std::string later = text(Form1->Edit1);
-    EXPECT_EQ(later.substr(0, 80), std::string(80, '_'));
-    EXPECT_NE(later, std::string(100, '_'));
+    EXPECT_TRUE(run_until([] { return text(Form1->Edit1) != std::string(100, '_'); })) << "the stream stopped";
+    EXPECT_EQ(text(Form1->Edit1).substr(0, 80), std::string(80, '_'));
 }
 
 TEST_F(MainWindow, ClickingTheCopyBoxFreezesACopyOfTheStrip)
@@ -208,7 +205,7 @@ TEST_F(MainWindow, ClickingTheCopyBoxFreezesACopyOfTheStrip)
     Form1->Edit1->Text = "short strip";
     click(Form1->Edit2);
     EXPECT_EQ(text(Form1->Edit2), "short strip");
-    run_for(50);
+    ASSERT_TRUE(run_ticks(10));
     EXPECT_EQ(text(Form1->Edit2), "short strip");
 }
 

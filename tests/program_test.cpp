@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -24,8 +26,23 @@ struct Variable {
     const char* value;
 };
 
-// Starts the program with `environment` changed, and, if it is still running after
-// `running_for`, sends it SIGTERM, as a session that logs out does.
+// Whether the program, started as process `pid`, catches `signal` now (its SigCgt in
+// /proc/PID/status). Until the exec, the process is a copy of this one, which catches it too.
+bool catches(pid_t pid, int signal)
+{
+    std::error_code error;
+    if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) != TRAMZEL_PROGRAM)
+        return false;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+// Starts the program with `environment` changed, and, if it is still running once it catches
+// SIGTERM and `running_for` more has passed, sends it SIGTERM, as a session that logs out does.
 Ended run_program(std::initializer_list<Variable> environment, std::chrono::milliseconds running_for)
 {
     int errors[2];
@@ -45,10 +62,11 @@ Ended run_program(std::initializer_list<Variable> environment, std::chrono::mill
     }
     close(errors[1]);
     int status = 0;
-    bool ended = test::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, running_for);
-    if (!ended) {
+    auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
+    test::eventually([&] { return catches(pid, SIGTERM) || ended(); }, 20s);
+    if (!test::eventually(ended, running_for)) {
         kill(pid, SIGTERM);
-        if (!test::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 2s)) {
+        if (!test::eventually(ended, 20s)) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
@@ -82,11 +100,11 @@ TEST(Program, WithoutADisplayItSaysSoInOneLineAndExitsWithOne)
 
 TEST(Program, AskedToEndAtAnyMomentItEndsWithExitCodeZero)
 {
-    // From the start of main (about 30 ms after exec; before that no program can catch a
-    // signal), before the window exists, to well after it runs.
+    // From the moment it catches the signal (the start of main), before the window exists, to
+    // well after it runs.
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        Ended ended = run_program({{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::milliseconds(50 + (round * 13) % 301));
+        Ended ended = run_program({{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::milliseconds((round * 13) % 301));
         ASSERT_EQ(ended.exit_code, 0) << ended.errors;
     }
 }

@@ -6,15 +6,20 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "platform/Application.h"
+#include "platform/Codec.h"
 #include "platform/HandOff.h"
 #include "support.h"
 
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,6 +34,8 @@ protected:
         period = 1E-6;
         Application->MessageSink = [this](const std::string&, const std::string& text) { messages.push_back(text); };
         Start();
+        // The worker sets TMax as it starts; a test that sets it too does so after that.
+        ASSERT_TRUE(run_ticks(1)) << "no tick ran";
     }
     void TearDown() override
     {
@@ -54,29 +61,48 @@ protected:
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // Runs the program until `condition` holds, for at most a deadline that a loaded machine
+    // meets too: the worker runs at idle priority, so on a busy machine ticks come seldom.
+    static bool run_until(const std::function<bool()>& condition)
+    {
+        return eventually(condition, std::chrono::seconds(30), [] { run_for(5); });
+    }
+    // Runs the program until `count` more ticks have run.
+    static bool run_ticks(std::uint64_t count)
+    {
+        auto until = platform::hand_offs().calls_run() + count;
+        return run_until([&] { return platform::hand_offs().calls_run() >= until; });
+    }
+    // Runs the program until `box`'s widget shows the box's text: what the user types applies
+    // to the text shown.
+    static bool run_until_shown(TCustomEdit* box)
+    {
+        return run_until([box] { return shown_text(box) == text(box); });
+    }
+    static std::string shown_text(TCustomEdit* box)
+    {
+        auto* line = qobject_cast<QLineEdit*>(box->Widget());
+        return platform::to_cp1251(line ? line->text() : static_cast<QPlainTextEdit*>(box->Widget())->toPlainText());
+    }
     // No character comes due for a day, so the strip holds still while the ticks go on.
     static void hold_the_stream() { potok->TMax = Now() + 1; }
     static std::string text(TTextBox* box) { return box->Text; }
-    // How many characters the stream brings in `ms` at the starting pace, against how many one
-    // per 86.4 ms makes over the time that really passed. The stream starts from the present,
-    // as a move of the slider starts it, so a stall before (a loaded machine's slow start) owes
-    // nothing; a stall inside is caught up, and an overrun wait is counted as it ran.
+    // How many characters the stream brought over `ms` at the starting pace and until it caught
+    // up with the clock, against how many one per 86.4 ms makes over the time that really
+    // passed. The stream starts from the present, as a move of the slider starts it, so a stall
+    // before (a loaded machine's slow start) owes nothing; a stall inside is caught up.
     static std::pair<double, double> starting_pace_over(int ms)
     {
         auto generated = [] {
             std::string strip = text(Form1->Edit1);
             return static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_'));
         };
-        // TMax is the worker's to set until its first tick has run.
-        auto ticks = platform::hand_offs().calls_run();
-        EXPECT_TRUE(eventually([&] { return platform::hand_offs().calls_run() > ticks; },
-            std::chrono::seconds(5), [] { run_for(10); })) << "no tick ran";
         double before = generated();
-        potok->TMax = Now();
-        auto start = std::chrono::steady_clock::now();
+        TDateTime start = Now();
+        potok->TMax = start;
         run_for(ms);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return {generated() - before, seconds / 0.0864};
+        EXPECT_TRUE(run_until([] { return Now() - potok->TMax <= 0; })) << "the stream did not catch up";
+        return {generated() - before, (Now() - start) / 1E-6};
     }
     static void click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
     static void click_memo(TMemo* memo)
