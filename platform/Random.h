@@ -11,14 +11,19 @@ namespace platform::detail {
 inline std::uint64_t random_state = 0;
 }
 
-// An integer from 0 to n - 1, the next 31-bit value taken modulo n; 0 when n is 0 (or negative).
-inline int random(int n)
+// The generator's next 64 bits, for a source that makes one wide draw where others make several.
+inline std::uint64_t random_bits()
 {
     std::uint64_t state = platform::detail::random_state += 0xA0761D6478BD642FULL;
     __extension__ using Product = unsigned __int128;
     auto product = static_cast<Product>(state) * (state ^ 0xE7037ED1A0B428DBULL);
-    auto mixed = static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
-    auto value = static_cast<std::uint32_t>(mixed >> 33);
+    return static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
+}
+
+// An integer from 0 to n - 1, the next 31-bit value taken modulo n; 0 when n is 0 (or negative).
+inline int random(int n)
+{
+    auto value = static_cast<std::uint32_t>(random_bits() >> 33);
     return n > 0 ? static_cast<int>(value % static_cast<std::uint32_t>(n)) : 0;
 }
 

@@ -3,7 +3,8 @@
 # starts the program (`run`), runs every test (`test`), or runs the checks that take longer
 # (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the thread,
 # hand-off and shutdown tests under ThreadSanitizer, valgrind's memcheck over the core tests,
-# the fuzz target for a fixed number of runs, and the Debian package with its desktop files.
+# the fuzz target for a fixed number of runs, a build without the tests, and the Debian package:
+# its desktop files, manual pages, Debian's linter and hardening check, installed and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,13 @@ packages=(
     xvfb xauth libx11-dev
     weston qt6-wayland
 )
-check_packages=(clang libclang-rt-14-dev valgrind dpkg-dev desktop-file-utils appstream)
+check_packages=(
+    clang libclang-rt-14-dev valgrind
+    dpkg-dev desktop-file-utils appstream lintian devscripts groff-base man-db
+)
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 install_missing() {
     local missing=()
@@ -24,10 +31,8 @@ install_missing() {
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
@@ -82,13 +87,45 @@ package() {
     for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
         grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed"; return 1; }
     done
-    for path in usr/bin/tramzel usr/share/applications/ usr/share/metainfo/ \
-        usr/share/icons/hicolor/scalable/apps/tramzel.svg usr/share/icons/hicolor/48x48/apps/tramzel.png; do
+    for path in usr/bin/tramzel usr/bin/tramzel-stream usr/share/applications/ usr/share/metainfo/ \
+        usr/share/icons/hicolor/scalable/apps/tramzel.svg usr/share/icons/hicolor/48x48/apps/tramzel.png \
+        usr/share/man/man1/tramzel.1.gz usr/share/man/man1/tramzel-stream.1.gz \
+        usr/share/doc/tramzel/copyright usr/share/doc/tramzel/changelog.gz; do
         grep -q "$path" <<<"$files" || { echo "the package lacks $path"; return 1; }
     done
-    # Everything it needs can be had on this system (nothing is installed).
-    apt-get install --simulate -q "./$deb" >/dev/null
+    for page in packaging/man/*.1; do
+        [ -z "$(groff -ww -z -man "$page" 2>&1)" ] || { echo "groff warns about $page"; return 1; }
+    done
+    lintian --fail-on error,warning --no-tag-display-limit "$deb"
+    for program in build/tramzel build/tramzel-stream; do
+        hardening-check --quiet "$program"
+    done
+    installed "$deb"
     echo "package: $deb validated"
+}
+
+# Installs the package, starts the installed program once (offscreen) and ends it as a session
+# does, then removes the package again.
+installed() {
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$1"
+    local pid code=0
+    QT_QPA_PLATFORM=offscreen /usr/bin/tramzel &
+    pid=$!
+    until grep -q "^SigCgt:.*[4-7c-f][0-9a-f]\{3\}$" "/proc/$pid/status" 2>/dev/null; do sleep 0.1; done
+    sleep 1
+    kill -TERM "$pid"
+    wait "$pid" || code=$?
+    /usr/bin/tramzel-stream --count 10 >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q tramzel
+    [ "$code" -eq 0 ] || { echo "the installed program ended with exit code $code"; return 1; }
+    [ ! -e /usr/bin/tramzel ] || { echo "removing the package left /usr/bin/tramzel"; return 1; }
+}
+
+# A packager's build: no tests and no benchmark, and neither GoogleTest nor Qt Test to be found.
+slim_build() {
+    cmake -S . -B build-slim -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTRAMZEL_BENCHMARKS=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON
+    cmake --build build-slim -j"$(nproc)"
 }
 
 case "${1:-}" in
@@ -109,6 +146,7 @@ check)
     thread_sanitized_tests
     memcheck
     fuzz
+    slim_build
     package
     ;;
 *)

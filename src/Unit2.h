@@ -27,9 +27,6 @@ char generate(char pred);
 char generate2();
 // The character of `kind` that a due tick appends after `posl`.
 char generate_char(int kind, char posl);
-// `count` characters of `kind` into `out`, each following the one before, the first `posl`;
-// gives the last. The stream tool writes the stream this way.
-char generate_run(int kind, char posl, char* out, std::size_t count);
 // What a due tick does to the strip's text: one character of `kind` appended, then the text
 // cut to the window of 100 characters.
 void extend_text(std::string& txt, int kind);

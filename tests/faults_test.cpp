@@ -15,7 +15,11 @@ namespace {
 class ClockFaults : public test::Windows {
 protected:
     void SetUp() override {}
-    void start(test::DrivenClock&) { test::Windows::SetUp(); }
+    void start(test::DrivenClock&)
+    {
+        test::Windows::SetUp();
+        worker_started();
+    }
 };
 
 TEST_F(ClockFaults, TheStripPausesWhenTheClockGoesBackAndCatchesUpOneATickWhenItJumpsForward)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -65,7 +66,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(display_pipe[0]);
-            freopen("/dev/null", "w", stderr);
+            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
             std::string fd = std::to_string(display_pipe[1]);
             execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                 static_cast<char*>(nullptr));
@@ -137,14 +138,19 @@ public:
             waitpid(pid_, nullptr, 0);
         }
         close(errors_);
-        if (display_ && !server_lost_)
+        if (display_)
             XCloseDisplay(display_);
     }
 
     Display* X() const { return display_; }
     Window MainWindow() const { return window_; }
-    XServer& Server() { return server_; }
-    void ServerLost() { server_lost_ = true; }
+    // Stops the X server under the program; this client leaves it first.
+    void StopServer()
+    {
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        server_.Stop();
+    }
 
     std::string Property(Window window, const char* name, Atom type) const
     {
@@ -266,7 +272,6 @@ private:
     int errors_ = -1;
     Window window_ = 0;
     Window own_window_ = 0;
-    bool server_lost_ = false;
 };
 
 // Where the main window's controls are, in its client area.
@@ -359,8 +364,7 @@ void typed_letters_stay(Session& session, const char*)
 
 void a_stopped_server_ends_it(Session& session, const char*)
 {
-    session.Server().Stop();
-    session.ServerLost();
+    session.StopServer();
     ends_with_code(session, 1, 10s, "the X server stopped");
 }
 

@@ -34,8 +34,6 @@ protected:
         period = 1E-6;
         Application->MessageSink = [this](const std::string&, const std::string& text) { messages.push_back(text); };
         Start();
-        // The worker sets TMax as it starts; a test that sets it too does so after that.
-        ASSERT_TRUE(run_ticks(1)) << "no tick ran";
     }
     void TearDown() override
     {
@@ -84,8 +82,14 @@ protected:
         auto* line = qobject_cast<QLineEdit*>(box->Widget());
         return platform::to_cp1251(line ? line->text() : static_cast<QPlainTextEdit*>(box->Widget())->toPlainText());
     }
+    // The worker sets TMax as it starts: a test that sets it waits for that first.
+    static void worker_started() { ASSERT_TRUE(run_ticks(1)) << "no tick ran"; }
     // No character comes due for a day, so the strip holds still while the ticks go on.
-    static void hold_the_stream() { potok->TMax = Now() + 1; }
+    static void hold_the_stream()
+    {
+        worker_started();
+        potok->TMax = Now() + 1;
+    }
     static std::string text(TTextBox* box) { return box->Text; }
     // How many characters the stream brought over `ms` at the starting pace and until it caught
     // up with the clock, against how many one per 86.4 ms makes over the time that really
@@ -97,6 +101,7 @@ protected:
             std::string strip = text(Form1->Edit1);
             return static_cast<double>(100 - std::count(strip.begin(), strip.end(), '_'));
         };
+        worker_started();
         double before = generated();
         TDateTime start = Now();
         potok->TMax = start;

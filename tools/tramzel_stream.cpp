@@ -1,13 +1,16 @@
 // tramzel-stream: the characters the strip would receive, one per due tick, written to standard
-// output without a window. It draws them with the program's own generator and random source.
-#include "Unit2.h"
-#include "platform/Cp1251.h"
+// output without a window, or shown as the strip itself in a terminal (--strip). It links no
+// window library: the character sources, the random source and the clock only.
 #include "platform/Random.h"
+#include "stream_source.h"
+#include "terminal_strip.h"
+#include "utf8.h"
 
-#include <cerrno>
-#include <csignal>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,19 +23,28 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: tramzel-stream [--kind 0|1|2|3] [--count N] [--seed S] [--encoding utf-8|cp1251]\n"
+    "       tramzel-stream --strip [--speed POS] [--kind 0|1|2|3] [--seed S]\n"
     "Writes the characters that Tramzel's strip would receive, one per due tick, starting from\n"
-    "an empty strip.\n"
+    "an empty strip; or, with --strip, shows the strip itself in the terminal.\n"
     "  --kind      0 digits, 1 Russian-like letters (default), 2 letters and digits, 3 any byte\n"
     "  --count     how many characters to write (default: until the reader closes the pipe)\n"
     "  --seed      seed of the random source (default: the clock in whole seconds)\n"
     "  --encoding  utf-8 (default): each byte as the character Windows-1251 gives it;\n"
-    "              cp1251: one byte per character\n";
+    "              cp1251: one byte per character\n"
+    "  --strip     show the last 100 characters on one line of the terminal, moving as they\n"
+    "              come, until Ctrl+C\n"
+    "  --speed     the pace of --strip as the window's slider sets it, 100 (one character in\n"
+    "              2.3 s) to 200 (16,405 a second); default: one character every 86.4 ms\n"
+    "  --version   print the version and exit\n"
+    "  --help      print this and exit\n";
 
 struct Options {
     int kind = 1;
     std::optional<std::uint64_t> count;
     std::optional<std::uint64_t> seed;
     bool utf8 = true;
+    bool strip = false;
+    std::optional<int> speed;
 };
 
 [[noreturn]] void fail(const std::string& message)
@@ -45,6 +57,8 @@ std::uint64_t parse_number(std::string_view option, std::string_view text)
 {
     std::uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && end == text.data() + text.size() && error == std::errc::result_out_of_range)
+        fail("option " + std::string(option) + ": " + std::string(text) + " is too large (at most 18446744073709551615)");
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         fail("option " + std::string(option) + " wants a whole number, not '" + std::string(text) + "'");
     return value;
@@ -53,11 +67,20 @@ std::uint64_t parse_number(std::string_view option, std::string_view text)
 Options parse(int argc, char** argv)
 {
     Options options;
+    bool encoding_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             std::fwrite(usage.data(), 1, usage.size(), stdout);
             std::exit(0);
+        }
+        if (argument == "--version") {
+            std::printf("tramzel-stream %s\n", TRAMZEL_VERSION);
+            std::exit(0);
+        }
+        if (argument == "--strip") {
+            options.strip = true;
+            continue;
         }
         std::string_view name = argument;
         std::optional<std::string_view> value;
@@ -65,7 +88,7 @@ Options parse(int argc, char** argv)
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (name != "--kind" && name != "--count" && name != "--seed" && name != "--encoding")
+        if (name != "--kind" && name != "--count" && name != "--seed" && name != "--encoding" && name != "--speed")
             fail("unknown option '" + std::string(argument) + "'");
         if (!value) {
             if (i + 1 == argc)
@@ -80,44 +103,26 @@ Options parse(int argc, char** argv)
             options.count = parse_number(name, *value);
         } else if (name == "--seed") {
             options.seed = parse_number(name, *value);
+        } else if (name == "--speed") {
+            std::uint64_t speed = parse_number(name, *value);
+            if (speed < 100 || speed > 200)
+                fail("option --speed wants a position from 100 to 200, not '" + std::string(*value) + "'");
+            options.speed = static_cast<int>(speed);
         } else if (*value == "utf-8" || *value == "cp1251") {
             options.utf8 = *value == "utf-8";
+            encoding_given = true;
         } else {
             fail("option --encoding wants utf-8 or cp1251, not '" + std::string(*value) + "'");
         }
     }
+    if (options.speed && !options.strip)
+        fail("option --speed goes with --strip");
+    if (options.strip && (options.count || encoding_given))
+        fail(std::string("option ") + (options.count ? "--count" : "--encoding") + " does not go with --strip");
+    if (options.strip && !isatty(STDOUT_FILENO))
+        fail("--strip shows the strip on a terminal, and standard output is not one");
     return options;
 }
-
-struct Utf8Table {
-    char bytes[256][3];
-    unsigned char length[256];
-};
-
-constexpr Utf8Table make_utf8_table()
-{
-    Utf8Table table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        char16_t code = byte < 0x80 ? char16_t(byte) : platform::cp1251_upper_half[byte - 0x80];
-        auto* out = table.bytes[byte];
-        if (code < 0x80) {
-            out[0] = static_cast<char>(code);
-            table.length[byte] = 1;
-        } else if (code < 0x800) {
-            out[0] = static_cast<char>(0xC0 | (code >> 6));
-            out[1] = static_cast<char>(0x80 | (code & 0x3F));
-            table.length[byte] = 2;
-        } else {
-            out[0] = static_cast<char>(0xE0 | (code >> 12));
-            out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out[2] = static_cast<char>(0x80 | (code & 0x3F));
-            table.length[byte] = 3;
-        }
-    }
-    return table;
-}
-
-constexpr Utf8Table utf8_of = make_utf8_table();
 
 // Writes all of `data` to standard output; a reader that has gone ends the program quietly.
 void write_all(const char* data, std::size_t size)
@@ -137,38 +142,28 @@ void write_all(const char* data, std::size_t size)
     }
 }
 
-std::size_t to_utf8(const char* bytes, std::size_t count, char* out)
-{
-    char* start = out;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto byte = static_cast<unsigned char>(bytes[i]);
-        for (int k = 0; k < utf8_of.length[byte]; ++k)
-            *out++ = utf8_of.bytes[byte][k];
-    }
-    return static_cast<std::size_t>(out - start);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options = parse(argc, argv);
-    std::signal(SIGPIPE, SIG_IGN);
     if (options.seed)
         platform::set_random_seed(*options.seed);
     else
         randomize();
-    fill_sims();
+    StreamSource source(options.kind);
+    if (options.strip)
+        return show_strip(source, options.speed ? std::pow(0.9, *options.speed) : 1E-6);
 
+    std::signal(SIGPIPE, SIG_IGN);
     constexpr std::size_t block = 1 << 16;
     static char bytes[block];
-    static char utf8[3 * block];
-    char previous = ' ';
+    static char utf8[4 * block];
     for (std::uint64_t left = options.count.value_or(UINT64_MAX); left > 0;) {
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, block));
-        previous = generate_run(options.kind, previous, bytes, count);
+        source.Fill(bytes, count);
         if (options.utf8)
-            write_all(utf8, to_utf8(bytes, count, utf8));
+            write_all(utf8, to_utf8(utf8_of, bytes, count, utf8));
         else
             write_all(bytes, count);
         if (options.count)
