@@ -169,22 +169,56 @@ double click_latency_ms_p99(int samples)
     return latencies[static_cast<std::size_t>(std::ceil(0.99 * latencies.size())) - 1];
 }
 
-// Megabytes a second that `command` writes into a pipe, over `megabytes`.
-double pipe_mb_per_s(const std::string& command, int megabytes)
+// Millions of bytes (or, with `count_characters`, of UTF-8 characters) a second that `command`
+// writes into a pipe, over its first `megabytes` million bytes.
+double pipe_millions_per_s(const std::string& command, int megabytes, bool count_characters)
 {
     FILE* pipe = popen(command.c_str(), "r");
     std::vector<char> buffer(1 << 16);
-    long long wanted = static_cast<long long>(megabytes) << 20, got = 0;
+    long long wanted = megabytes * 1'000'000LL, got = 0, counted = 0;
     auto start = Clock::now();
     while (got < wanted) {
         std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe);
         if (n == 0)
             break;
         got += static_cast<long long>(n);
+        if (count_characters) {
+            for (std::size_t i = 0; i < n; ++i)
+                counted += (static_cast<unsigned char>(buffer[i]) & 0xC0) != 0x80;
+        }
     }
     double elapsed = seconds_since(start);
     pclose(pipe);
-    return got / 1048576.0 / elapsed;
+    return (count_characters ? counted : got) / 1e6 / elapsed;
+}
+
+// The stream tool's figures beside `cat /dev/urandom`, each the median of three samples taken
+// in turn with the others, so that a slow moment of the machine touches them all alike.
+void report_streams()
+{
+    struct Row {
+        const char* name;
+        std::string command;
+        bool count_characters;
+    };
+    const std::string tool = std::string(TRAMZEL_STREAM) + " --seed 1 ";
+    const Row rows[] = {
+        {"stream_mb_per_s_kind0", tool + "--kind 0 --encoding cp1251", false},
+        {"stream_mchars_per_s_kind1", tool + "--kind 1 --encoding cp1251", false},
+        {"stream_mchars_per_s_kind1_utf8", tool + "--kind 1 --encoding utf-8", true},
+        {"stream_mb_per_s_kind2", tool + "--kind 2 --encoding cp1251", false},
+        {"stream_mb_per_s_kind3", tool + "--kind 3 --encoding cp1251", false},
+        {"urandom_mb_per_s", "cat /dev/urandom", false},
+    };
+    std::vector<std::vector<double>> samples(std::size(rows));
+    for (int sample = 0; sample < 3; ++sample) {
+        for (std::size_t row = 0; row < std::size(rows); ++row)
+            samples[row].push_back(pipe_millions_per_s(rows[row].command, 500, rows[row].count_characters));
+    }
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        std::sort(samples[row].begin(), samples[row].end());
+        report(rows[row].name, samples[row][1]);
+    }
 }
 
 } // namespace
@@ -216,12 +250,6 @@ int main()
     report("rss_mb", usage.ru_maxrss / 1024.0);
     Application->DestroyForms();
 
-    for (int kind = 0; kind <= 3; ++kind) {
-        std::string name = "stream_mb_per_s_kind" + std::to_string(kind);
-        int megabytes = kind == 1 ? 100 : 500;
-        report(name.c_str(), pipe_mb_per_s(std::string(TRAMZEL_STREAM) + " --encoding cp1251 --seed 1 --kind "
-            + std::to_string(kind), megabytes));
-    }
-    report("urandom_mb_per_s", pipe_mb_per_s("cat /dev/urandom", 500));
+    report_streams();
     return 0;
 }

@@ -36,7 +36,7 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     if (starting && type == QtFatalMsg) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown\n",
+        std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown; tramzel-stream --strip shows the strip in a terminal\n",
             program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset");
         _exit(1);
     }

@@ -71,30 +71,32 @@ LetterLaw::LetterLaw()
 
         // Vose's alias method: every column holds 1/columns of chance, its own symbol's and
         // the rest of one larger symbol's.
-        Table& table = tables_[k];
+        Column* table = &columns_[k * columns];
         std::array<long double, columns> share{};
         std::vector<int> small, large;
         for (int i = 0; i < columns; ++i) {
             share[i] = law[i] * columns;
-            table.own[i] = table.alias[i] = symbols[i];
+            table[i].own = table[i].alias = symbols[i];
+            table[i].keep = UINT32_MAX; // full, until it lends
             (share[i] < 1 ? small : large).push_back(i);
         }
         while (!small.empty() && !large.empty()) {
             int lacking = small.back(), giving = large.back();
             small.pop_back();
-            table.keep[lacking] = static_cast<std::uint32_t>(std::min<long long>(std::llround(share[lacking] * 4294967296.0L), UINT32_MAX));
-            table.alias[lacking] = symbols[giving];
+            table[lacking].keep = static_cast<std::uint32_t>(
+                std::min<long long>(std::llround(share[lacking] * 4294967296.0L), UINT32_MAX));
+            table[lacking].alias = symbols[giving];
             share[giving] -= 1 - share[lacking];
             if (share[giving] < 1) {
                 large.pop_back();
                 small.push_back(giving);
             }
         }
-        // What is left is full to rounding: it keeps its own symbol whatever the draw.
-        for (int i : small)
-            table.keep[i] = UINT32_MAX;
-        for (int i : large)
-            table.keep[i] = UINT32_MAX;
+        // What is left is full to rounding, and keeps its own symbol whatever the draw.
+    }
+    for (Column& column : columns_) {
+        column.own_table = static_cast<std::uint8_t>(class_of(column.own) * columns);
+        column.alias_table = static_cast<std::uint8_t>(class_of(column.alias) * columns);
     }
 }
 
@@ -106,13 +108,13 @@ double LetterLaw::Chance(char pred, char next) const
 
 char LetterLaw::Run(char pred, char* __restrict out, std::size_t count) const
 {
-    const Table* table = &tables_[class_of_[static_cast<unsigned char>(pred)]];
+    unsigned table = class_of_[static_cast<unsigned char>(pred)] * columns;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint64_t draw = random_bits();
-        auto column = static_cast<unsigned>(draw >> 59);
-        char next = static_cast<std::uint32_t>(draw) < table->keep[column] ? table->own[column] : table->alias[column];
-        out[i] = next;
-        table = &tables_[class_of_[static_cast<unsigned char>(next)]];
+        const Column& column = columns_[table + static_cast<unsigned>(draw >> 59)];
+        bool own = static_cast<std::uint32_t>(draw) < column.keep;
+        out[i] = own ? column.own : column.alias;
+        table = own ? column.own_table : column.alias_table;
     }
     return count > 0 ? out[count - 1] : pred;
 }

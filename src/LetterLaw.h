@@ -24,13 +24,18 @@ public:
     static constexpr int columns = 32;
 
 private:
-    struct Table {
-        std::array<std::uint32_t, columns> keep; // the column's own symbol below this
-        std::array<char, columns> own;
-        std::array<char, columns> alias;
+    // One column of the alias table of one class. The classes of both symbols are kept beside
+    // them, so the next character's table is known without looking its class up: that lookup
+    // would lengthen the chain from one character to the next, which is what limits the speed.
+    struct Column {
+        std::uint32_t keep; // the column's own symbol below this, its alias from here
+        char own;
+        char alias;
+        std::uint8_t own_table; // class times columns: where the next character's table starts
+        std::uint8_t alias_table;
     };
 
-    std::array<Table, classes> tables_;
+    std::array<Column, classes * columns> columns_;
     std::array<std::array<double, columns>, classes> chance_;
     std::array<unsigned char, 256> class_of_;
 };

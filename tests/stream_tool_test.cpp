@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -97,6 +99,12 @@ TEST(StreamTool, BadOptionsAreNamedInOneLineAndExitWithTwo)
         {"--seed", "--seed"},
         {"--encoding latin1", "--encoding"},
         {"extra", "extra"},
+        {"--count 18446744073709551616", "too large"},
+        {"--speed 150", "--speed goes with --strip"},
+        {"--strip --speed 99", "--speed"},
+        {"--strip --speed 201", "--speed"},
+        {"--strip --count 5", "--count"},
+        {"--strip", "not one"}, // standard output is no terminal here
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -107,11 +115,39 @@ TEST(StreamTool, BadOptionsAreNamedInOneLineAndExitWithTwo)
     }
 }
 
-TEST(StreamTool, HelpPrintsUsage)
+TEST(StreamTool, HelpAndVersion)
 {
-    ToolRun result = run("--help");
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_NE(result.output.find("usage: tramzel-stream"), std::string::npos);
+    ToolRun help = run("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.output.find("usage: tramzel-stream"), std::string::npos);
+    ToolRun version = run("--version");
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.output, std::string("tramzel-stream ") + TRAMZEL_VERSION + "\n");
+}
+
+TEST(StreamTool, TheManualPageDescribesEveryOptionOfTheHelp)
+{
+    std::ifstream file(std::string(TRAMZEL_SOURCE_DIR) + "/packaging/man/tramzel-stream.1");
+    std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty());
+    std::string help = run("--help").output;
+    int options = 0;
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        std::string option = help.substr(at, end - at);
+        // Roff writes a hyphen that must stay one as \-.
+        std::string in_roff;
+        for (char c : option)
+            in_roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        // An item of the page's list of options: a tag line that starts with the option.
+        bool described = false;
+        for (const char* tag : {".TP\n.B ", ".TP\n.BI ", ".TP\n.BR "})
+            described = described || page.find(tag + in_roff) != std::string::npos;
+        EXPECT_TRUE(described) << option;
+        ++options;
+        at = end - 2;
+    }
+    EXPECT_GE(options, 8);
 }
 
 // Over millions of characters each kind keeps its law.
