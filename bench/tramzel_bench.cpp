@@ -3,6 +3,7 @@
 // Prints one `name: value` line per figure.
 #include "Unit2.h"
 #include "open_windows.h"
+#include "posted_click.h"
 #include "platform/HandOff.h"
 
 #include <QCoreApplication>
@@ -152,12 +153,8 @@ double click_latency_ms_p99(int samples)
         run_for(std::chrono::milliseconds(5 + gaps() % 20));
         Form1->Edit2->Text = "";
         copied = false;
-        QPointF at(10, 10);
         clicked = Clock::now();
-        QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonPress, at, box->mapToGlobal(at),
-            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonRelease, at, box->mapToGlobal(at),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        test::post_click(box, QPointF(10, 10));
         auto deadline = Clock::now() + 1s;
         while (!copied && Clock::now() < deadline)
             run_for(1ms);

@@ -4,6 +4,7 @@
 #include "platform/Codec.h"
 #include "platform/Display.h"
 #include "platform/EndRequests.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
 #include "platform/HandOff.h"
 
@@ -36,6 +37,11 @@ QIcon program_icon()
 }
 
 } // namespace
+
+void platform::show_exception()
+{
+    Application->HandleException();
+}
 
 TApplication::TApplication()
     : Title(QFileInfo(QString::fromStdString(executable_path())).completeBaseName().toStdString())
@@ -73,6 +79,8 @@ void TApplication::Initialize()
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 {
+    if (forms_.empty())
+        form->OnCloseEndsProgram = [this] { Terminate(); };
     forms_.push_back(std::move(form));
 }
 

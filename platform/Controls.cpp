@@ -1,7 +1,7 @@
 #include "platform/Controls.h"
 
-#include "platform/Application.h"
 #include "platform/Codec.h"
+#include "platform/ErrorDisplay.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -93,7 +93,7 @@ void TControl::Fire(const TNotifyEvent& event)
     try {
         event(this);
     } catch (...) {
-        Application->HandleException();
+        platform::show_exception();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/Form.h"
 
-#include "platform/Application.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Layouts.h"
 
 #include <QCloseEvent>
@@ -61,6 +61,7 @@ void apply_form_properties(QWidget* form)
 
 } // namespace
 
+// The owner is the application, which keeps the window in its list of windows itself.
 TForm::TForm(TComponent* /*Owner*/, const std::string& layout)
     : layout_(layout), widget_(std::make_unique<platform::FormWidget>(*this))
 {
@@ -68,10 +69,7 @@ TForm::TForm(TComponent* /*Owner*/, const std::string& layout)
     apply_form_properties(widget_.get());
 }
 
-TForm::~TForm()
-{
-    controls_.clear();
-}
+TForm::~TForm() = default;
 
 void TForm::BeforeDestruction()
 {
@@ -82,7 +80,7 @@ void TForm::BeforeDestruction()
     try {
         handler(this);
     } catch (...) {
-        Application->HandleException();
+        platform::show_exception();
     }
 }
 
@@ -100,8 +98,8 @@ void TForm::Hide()
 
 void TForm::Close()
 {
-    if (Application->MainForm == this)
-        Application->Terminate();
+    if (OnCloseEndsProgram)
+        OnCloseEndsProgram();
     Hide();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "platform/Property.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +37,9 @@ public:
 
     ReadOnlyProperty<TForm, bool> Visible{*this, &TForm::GetVisible};
     TNotifyEvent OnDestroy;
+    // What closing the window does beyond hiding it: the application sets it on the main window,
+    // whose closing ends the program.
+    std::function<void()> OnCloseEndsProgram;
 
     QWidget* Widget() const;
 
@@ -66,6 +70,7 @@ private:
     bool GetVisible() const;
 
     std::string layout_;
+    // Declared before the controls, so destroyed after them: they watch it to the end.
     std::unique_ptr<platform::FormWidget> widget_;
     std::vector<std::pair<std::string, std::unique_ptr<TControl>>> controls_;
     std::map<std::string, TNotifyEvent> handlers_;

@@ -17,6 +17,11 @@ TThread::TThread(bool CreateSuspended)
 
 TThread::~TThread()
 {
+    StopAndWait();
+}
+
+void TThread::StopAndWait()
+{
     if (thread_.joinable()) {
         Terminate();
         WaitFor();

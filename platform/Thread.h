@@ -21,7 +21,9 @@ public:
     // Execute may only run once the derived object is complete, and C++ has no hook after
     // construction to start it then.
     explicit TThread(bool CreateSuspended);
-    // Sets the terminate flag and waits for the end as WaitFor does.
+    // Sets the terminate flag and waits for the end as WaitFor does. By then the derived
+    // object is already gone: a subclass whose Execute, or a hand-off of it, uses the
+    // subclass's own members must call StopAndWait() in its own destructor.
     virtual ~TThread();
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
@@ -40,6 +42,10 @@ public:
 
 protected:
     virtual void Execute() = 0;
+
+    // Sets the terminate flag and waits for the end, running pending hand-offs meanwhile: what
+    // the destructor of a subclass with members of its own calls first.
+    void StopAndWait();
 
     // Runs `method` on the UI thread and blocks until it has returned; an exception it raised
     // is raised again here.

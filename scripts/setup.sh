@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tramzel needs on Debian 12 (with sudo unless run as root), builds it, and then
 # starts the program (`run`), runs every test (`test`), or runs the checks that take longer
-# (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the thread,
-# hand-off and shutdown tests under ThreadSanitizer, valgrind's memcheck over the core tests,
+# (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the core tests
+# under ThreadSanitizer, valgrind's memcheck over the core and window tests,
 # the fuzz target for a fixed number of runs, a build without the tests, and the Debian package:
 # its desktop files, manual pages, Debian's linter and hardening check, installed and removed.
 set -euo pipefail
@@ -51,19 +51,17 @@ sanitized_suite() {
         ctest --output-on-failure -j"$(nproc)")
 }
 
+# The tests labelled core synchronise through the standard library only, which
+# ThreadSanitizer sees; Qt's own locks it does not, so the window tests stay out.
 thread_sanitized_tests() {
-    # The hand-off queue and the thread class synchronise through the standard library only,
-    # which ThreadSanitizer sees; Qt's own locks it does not, so the window tests stay out.
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMZEL_SANITIZE=thread
-    cmake --build build-tsan -j"$(nproc)" --target tramzel-tests
-    QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
-        build-tsan/tramzel-tests --gtest_filter='HandOff*:Thread*:Worker*:Tick*:PlatformFaults*'
+    cmake --build build-tsan -j"$(nproc)" --target tramzel-core-tests
+    (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
+        ctest -L core --output-on-failure -j"$(nproc)")
 }
 
 memcheck() {
-    QT_QPA_PLATFORM=offscreen valgrind --error-exitcode=1 --leak-check=full \
-        --errors-for-leak-kinds=definite --show-leak-kinds=definite --child-silent-after-fork=yes \
-        build/tramzel-tests --gtest_filter='Codec*:Sims*:Random.ZeroGives*:ExtendText*:TextBox*:EditControls*:Edit.*:Tick*:HandOff*:Thread*:FormBinding*:AllWindows*:ErrorDisplay*:MainWindow.TheWindow*:MainWindow.Clicking*'
+    (cd build && QT_QPA_PLATFORM=offscreen ctest -L 'core|window' -T memcheck --output-on-failure -j"$(nproc)")
 }
 
 fuzz() {

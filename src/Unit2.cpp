@@ -102,8 +102,7 @@ pisuk::pisuk(bool CreateSuspended, TTextBox& Strip)
 pisuk::~pisuk()
 {
     // Stop here rather than in the base class: a tick still to run uses TMax and the strip.
-    Terminate();
-    WaitFor();
+    StopAndWait();
 }
 
 void pisuk::Execute()

@@ -1,17 +1,16 @@
 #include "platform/Codec.h"
 #include "platform/Cp1251.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 using platform::to_cp1251;
 using platform::to_unicode;
 
 TEST(Codec, EveryByteSurvivesTheRoundTrip)
 {
-    std::string all;
-    for (int byte = 0; byte < 256; ++byte)
-        all += static_cast<char>(byte);
-    EXPECT_EQ(to_cp1251(to_unicode(all)), all);
+    EXPECT_EQ(to_cp1251(to_unicode(test::all_bytes())), test::all_bytes());
 }
 
 TEST(Codec, MapsTheLettersTheProgramShows)
@@ -59,4 +58,31 @@ TEST(Codec, LiteralsAreConvertedWhenCompiled)
 {
     constexpr std::string_view text = "Ёж я_1"_cp1251;
     EXPECT_EQ(text, "\xA8\xE6 \xFF_1");
+}
+
+// Each byte of the upper half against glibc's own table of Windows-1251, which knows no
+// character for 0x98; the program gives it the control U+0098, so that every byte survives.
+TEST(Codec, TheUpperHalfIsWindows1251AsGlibcHasIt)
+{
+    iconv_t to_utf16 = iconv_open("UTF-16LE", "CP1251");
+    ASSERT_NE(to_utf16, reinterpret_cast<iconv_t>(-1));
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE(byte);
+        char in = static_cast<char>(byte);
+        char16_t out = 0;
+        char* in_at = &in;
+        char* out_at = reinterpret_cast<char*>(&out);
+        std::size_t in_left = 1, out_left = sizeof out;
+        std::size_t converted = iconv(to_utf16, &in_at, &in_left, &out_at, &out_left);
+        QString ours = to_unicode(std::string(1, in));
+        ASSERT_EQ(ours.size(), 1);
+        if (byte == 0x98) {
+            EXPECT_EQ(converted, static_cast<std::size_t>(-1)) << "glibc has learnt a character for 0x98";
+            EXPECT_EQ(ours[0].unicode(), 0x98);
+        } else {
+            ASSERT_NE(converted, static_cast<std::size_t>(-1));
+            EXPECT_EQ(ours[0].unicode(), out);
+        }
+    }
+    iconv_close(to_utf16);
 }

@@ -2,15 +2,22 @@
 #include "platform/Abort.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "posted_click.h"
 #include "window_fixture.h"
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
+
+std::string executable_name()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").stem().string();
+}
 
 struct Shown {
     std::string title, message;
@@ -48,7 +55,7 @@ TEST_F(ErrorDisplay, AFullStopFollowsAMessageWhoseLastCodeIsAboveIt)
     ASSERT_EQ(shown.size(), std::size(cases));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].message, cases[i].shown);
-        EXPECT_EQ(shown[i].title, "tramzel-tests") << "the executable's name";
+        EXPECT_EQ(shown[i].title, executable_name()) << "the executable's name";
     }
 }
 
@@ -64,7 +71,7 @@ TEST_F(ErrorDisplay, TheSilentAbortIsNeverShownAndAnUnknownExceptionShowsNoMessa
     handle([] { Abort(); });
     handle([] { throw std::runtime_error("disk full"); });
     handle([] { throw 42; });
-    EXPECT_EQ(shown, (std::vector<Shown>{{"tramzel-tests", "disk full."}, {"tramzel-tests", ""}}));
+    EXPECT_EQ(shown, (std::vector<Shown>{{executable_name(), "disk full."}, {executable_name(), ""}}));
 }
 
 TEST_F(ErrorDisplay, AnExceptionInAHandlerIsShownAndTheLoopGoesOn)
@@ -96,10 +103,7 @@ TEST_F(ErrorsWhileRunning, AnExceptionFromAHandlerInsideATickIsShownAndTheStream
     QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
     ASSERT_TRUE(run_ticks(10));
     // A posted click is delivered by the event processing of whatever runs next: a tick.
-    QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
-        widget.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5),
-        widget.mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    test::post_click(&widget);
     ASSERT_TRUE(run_until([this] { return !messages.empty(); }));
     ASSERT_EQ(messages, std::vector<std::string>{"handler failed."});
     messages.clear();

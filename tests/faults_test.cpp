@@ -52,11 +52,7 @@ TEST_F(ClockFaults, TheStripPausesWhenTheClockGoesBackAndCatchesUpOneATickWhenIt
 class FailingWorker : public TThread {
 public:
     FailingWorker() : TThread(true) {}
-    ~FailingWorker() override
-    {
-        Terminate();
-        WaitFor();
-    }
+    ~FailingWorker() override { StopAndWait(); }
 
 protected:
     void Execute() override
@@ -84,7 +80,7 @@ TEST_F(PlatformFaults, AHandOffThatFailsWhileTheWindowClosesEndsItsWorkerQuietly
     std::exception_ptr held = worker.FatalException;
     EXPECT_THROW(std::rethrow_exception(held), std::runtime_error);
     Application->DestroyForms();
-    EXPECT_EQ(test::idle_thread_count(), 0);
+    EXPECT_TRUE(test::no_idle_thread_left());
 }
 
 } // namespace

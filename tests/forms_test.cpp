@@ -3,7 +3,9 @@
 #include "platform/Form.h"
 #include "window_fixture.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -13,8 +15,10 @@ class AllWindows : public test::Windows {};
 TEST_F(AllWindows, EveryLayoutBuildsAndEveryBindingResolves)
 {
     // The fixture built the three windows as the entry does; building them throws otherwise.
-    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4)})
-        EXPECT_NE(form->Widget(), nullptr);
+    const std::pair<TForm*, const char*> captions[] = {
+        {Form1, "Трамзель"}, {Form3, "О программе..."}, {Form4, "Исходник"}};
+    for (auto [form, caption] : captions)
+        EXPECT_EQ(form->Widget()->windowTitle(), QString::fromUtf8(caption));
     EXPECT_TRUE(Form1->Visible);
     EXPECT_FALSE(Form3->Visible);
     EXPECT_FALSE(Form4->Visible);

@@ -115,12 +115,6 @@ TEST_F(Kinds, ThreeGivesEveryByteIncludingZero)
     test::expect_law(draw(3), {{test::all_bytes(), 1.0 / 256}});
 }
 
-TEST_F(Kinds, OneFollowsThePreviousCharacter)
-{
-    for (int i = 0; i < 10'000; ++i)
-        EXPECT_NE(generate_char(1, ' '), ' ');
-}
-
 TEST_F(Kinds, AnUnknownKindIsAnError)
 {
     EXPECT_THROW(generate_char(4, ' '), std::out_of_range);

@@ -5,7 +5,10 @@
 #include "platform/Random.h"
 #include "support.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 namespace {
@@ -41,23 +44,32 @@ TEST_F(LetterModel, AWalkChoosesNothingAboutOneTimeInThreeAndAHalf)
     EXPECT_NEAR(static_cast<double>(counts['_']) / samples, 0.361, 0.003);
 }
 
-TEST_F(LetterModel, ChosenSymbolsFollowTheWalkNotTheWeights)
+TEST_F(LetterModel, EverySymbolIsChosenWithItsChanceInTheWalkNotItsWeight)
 {
+    // The threshold column, typed here apart from the program's table, in table order: symbol i
+    // is chosen in a walk with chance t(i)/1000 times the chance that none before it was; a
+    // walk that chose nothing is walked again. So the space takes about 27.7 %, not 17.8 %.
+    const std::pair<std::string_view, int> column[] = {
+        {" ", 177}, {"о"_cp1251, 80}, {"е"_cp1251, 71}, {"а"_cp1251, 60}, {"н"_cp1251, 59},
+        {"и"_cp1251, 50}, {"т"_cp1251, 47}, {"с"_cp1251, 42}, {"л"_cp1251, 40}, {"в"_cp1251, 37},
+        {"р"_cp1251, 37}, {"д"_cp1251, 29}, {"м"_cp1251, 28}, {"у"_cp1251, 24}, {"к"_cp1251, 24},
+        {"п"_cp1251, 21}, {"ы"_cp1251, 19}, {"й"_cp1251, 18}, {"ь"_cp1251, 17}, {"я"_cp1251, 16},
+        {"г"_cp1251, 15}, {"б"_cp1251, 14}, {"з"_cp1251, 14}, {"ч"_cp1251, 11}, {"ж"_cp1251, 9},
+        {"х"_cp1251, 8}, {"ш"_cp1251, 6}, {"ю"_cp1251, 6}, {"ц"_cp1251, 3}, {"щ"_cp1251, 1},
+        {"ф"_cp1251, 0}, {"э"_cp1251, 0}, {"ъ"_cp1251, 0},
+    };
+    std::vector<double> chosen;
+    double none_yet = 1;
+    for (auto [symbol, threshold] : column) {
+        chosen.push_back(none_yet * threshold / 1000.0);
+        none_yet *= 1 - threshold / 1000.0;
+    }
     auto counts = unfiltered();
-    struct Case {
-        std::string_view symbol;
-        double expected;
-        double tolerance;
-    };
-    const Case cases[] = {
-        {" "_cp1251, 0.277, 0.003},
-        {"о"_cp1251, 0.103, 0.002},
-        {"е"_cp1251, 0.084, 0.002},
-        {"щ"_cp1251, 0.0006, 0.0002},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(byte(c.symbol)));
-        EXPECT_NEAR(static_cast<double>(counts[byte(c.symbol)]) / samples, c.expected, c.tolerance);
+    for (std::size_t i = 0; i < std::size(column); ++i) {
+        SCOPED_TRACE(static_cast<int>(byte(column[i].first)));
+        double p = chosen[i] / (1 - none_yet);
+        EXPECT_NEAR(static_cast<double>(counts[byte(column[i].first)]) / samples, p,
+            6 * std::sqrt(p * (1 - p) / samples) + 1e-12);
     }
 }
 

@@ -35,14 +35,6 @@ ToolRun run(const std::string& arguments)
     return result;
 }
 
-test::ByteCounts counts_of(const std::string& bytes)
-{
-    test::ByteCounts counts{};
-    for (char c : bytes)
-        ++counts[static_cast<unsigned char>(c)];
-    return counts;
-}
-
 TEST(StreamTool, WritesExactlyTheCountAskedFor)
 {
     for (int kind = 0; kind <= 3; ++kind) {
@@ -155,7 +147,7 @@ TEST(StreamTool, EachKindKeepsItsLawOverMillionsOfCharacters)
 {
     const long n = 2'520'000;
     auto stream = [](int kind, int seed) {
-        return counts_of(run("--kind " + std::to_string(kind) + " --count 2520000 --encoding cp1251 --seed "
+        return test::count_bytes(run("--kind " + std::to_string(kind) + " --count 2520000 --encoding cp1251 --seed "
             + std::to_string(seed)).output);
     };
     test::expect_law(stream(0, 11), {{test::digits, 0.1}});
@@ -165,7 +157,7 @@ TEST(StreamTool, EachKindKeepsItsLawOverMillionsOfCharacters)
 
     std::string letters = run("--kind 1 --count 2520000 --seed 14 --encoding cp1251").output;
     ASSERT_EQ(letters.size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(test::bytes_outside(counts_of(letters), test::model_letters), std::vector<int>{});
+    EXPECT_EQ(test::bytes_outside(test::count_bytes(letters), test::model_letters), std::vector<int>{});
     EXPECT_EQ(letters.find("  "), std::string::npos);
     EXPECT_EQ(letters.find(std::string(" ") + "ь"_cp1251[0]), std::string::npos);
     EXPECT_NE(letters[0], ' ');

@@ -84,13 +84,19 @@ inline bool eventually(const std::function<bool()>& condition, std::chrono::mill
     return true;
 }
 
-// The threads of this process that run at idle priority now (the worker is the only one).
+// The threads of this process that run at idle priority now (the worker is the only one). A
+// thread that has just been joined may show for a moment more, while the system removes it.
 inline int idle_thread_count()
 {
     int count = 0;
     for (auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         count += sched_getscheduler(std::stoi(entry.path().filename().string())) == SCHED_IDLE;
     return count;
+}
+
+inline bool no_idle_thread_left()
+{
+    return eventually([] { return idle_thread_count() == 0; }, std::chrono::seconds(5));
 }
 
 // Now() reads `now` while the clock lives.
@@ -114,6 +120,12 @@ inline ByteCounts count_bytes(long samples, const std::function<char()>& draw)
     for (long i = 0; i < samples; ++i)
         ++counts[static_cast<unsigned char>(draw())];
     return counts;
+}
+
+inline ByteCounts count_bytes(std::string_view text)
+{
+    std::size_t at = 0;
+    return count_bytes(static_cast<long>(text.size()), [&] { return text[at++]; });
 }
 
 // The byte values that came up although they are not in `allowed` (as numbers, for messages).

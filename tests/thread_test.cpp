@@ -80,11 +80,7 @@ TEST(HandOff, ManyWorkersAreServedInTurn)
 class Looper : public TThread {
 public:
     Looper() : TThread(true) {}
-    ~Looper() override
-    {
-        Terminate();
-        WaitFor();
-    }
+    ~Looper() override { StopAndWait(); }
     std::function<void()> body = [] {};
     std::atomic<int> calls{0};
     std::atomic<bool> started{false};

@@ -168,11 +168,12 @@ TEST_F(Tick, CodeZeroCostsAFullStripOneCharacterForGood)
     EXPECT_NEAR(zero_share, 1.0 / 256, 0.0007);
 }
 
-TEST(Worker, TheFirstCharacterIsDueOnePeriodOfTheStartAfterTheWorkerStarts)
+TEST(Worker, TheFirstCharacterIsDue86MsAfterTheWorkerStartsWhateverThePeriod)
 {
     test::DrivenClock clock;
     TTextBox strip("abc");
-    period = 1E-6;
+    // The first due time is the start plus 1E-6 day, not plus the period.
+    period = 5E-6;
     generate_kind = 0;
     {
         test::Watchdog watchdog(20s, "the worker test");
@@ -192,6 +193,7 @@ TEST(Worker, TheFirstCharacterIsDueOnePeriodOfTheStartAfterTheWorkerStarts)
             [] { QCoreApplication::processEvents(); }));
     }
     generate_kind = 1;
+    period = 1E-6;
 }
 
 } // namespace
