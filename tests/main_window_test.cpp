@@ -137,8 +137,11 @@ TEST_F(MainWindow, TheSliderSetsThePeriodAsTheSpeedTableSays)
     const Case cases[] = {{100, 2.6561E-5, 0.44}, {131, 1.0134E-6, 11.4}, {150, 1.3689E-7, 84.5}, {200, 7.0551E-10, 16405}};
     auto* slider = Form1->TrackBar1->Widget();
     slider->setFocus();
+    worker_started();
+    test::DrivenClock clock; // still, so that "now" is one moment
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
+        clock.now = clock.now + 1.0;
         // Reach the position by keys, as a user would: Home, then the arrow to the right.
         QTest::keyClick(slider, Qt::Key_Home);
         for (int p = 100; p < c.position; ++p)
@@ -146,7 +149,7 @@ TEST_F(MainWindow, TheSliderSetsThePeriodAsTheSpeedTableSays)
         ASSERT_EQ(Form1->TrackBar1->Position, c.position);
         EXPECT_NEAR(period / c.period, 1.0, 1E-4);
         EXPECT_NEAR(1 / (period * 86'400) / c.characters_per_second, 1.0, 0.01);
-        EXPECT_NEAR(potok->TMax, Now(), 1E-3 / 86'400);
+        EXPECT_EQ(potok->TMax, clock.now.load()) << "the new speed starts from the present";
     }
 }
 
