@@ -46,50 +46,60 @@ void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 
 void HandOffQueue::run_pending()
 {
-    using Clock = std::chrono::steady_clock;
+    // Inside a call its worker is blocked, so no next call can come while it runs: only the
+    // outermost run looks out for one, and only it hands the rest back to the event loop.
     static const bool worth_looking_out = several_processors();
-    // Inside a call its worker is blocked, so no next call can come while it runs.
     const bool outermost = running_callers_.empty();
-    const bool look_out = worth_looking_out && outermost;
     const auto batch_end = Clock::now() + longest_batch;
-    for (bool ran = false;; ran = true) {
-        if (ran && look_out) {
-            const auto lookout_end = std::min(Clock::now() + next_call_lookout, batch_end);
-            while (pending_count_.load(std::memory_order_acquire) == 0 && Clock::now() < lookout_end) {
-            }
-        }
-        Request* request;
-        {
-            std::unique_lock lock(mutex_);
-            if (pending_.empty()) {
-                waker_notified_ = false;
-                return;
-            }
-            if (outermost && Clock::now() >= batch_end) {
-                // Back to the event loop, which is woken to call again for what is pending.
-                auto waker = waker_;
-                lock.unlock();
-                if (waker)
-                    waker();
-                return;
-            }
-            request = pending_.front();
-            pending_.pop_front();
-            pending_count_.store(pending_.size(), std::memory_order_relaxed);
-        }
-        running_callers_.push_back(request->caller);
-        try {
-            (*request->call)();
-        } catch (...) {
-            request->error = std::current_exception();
-        }
-        running_callers_.pop_back();
-        ++calls_run_;
-        {
-            std::lock_guard lock(mutex_);
-            request->done = true;
-        }
-        worker_wakeup_.notify_all();
+    while (Request* request = next_request(outermost, batch_end)) {
+        run(*request);
+        if (outermost && worth_looking_out)
+            look_out_for_next_call(batch_end);
+    }
+}
+
+HandOffQueue::Request* HandOffQueue::next_request(bool outermost, Clock::time_point batch_end)
+{
+    std::unique_lock lock(mutex_);
+    if (pending_.empty()) {
+        waker_notified_ = false;
+        return nullptr;
+    }
+    if (outermost && Clock::now() >= batch_end) {
+        // Back to the event loop, which is woken to call again for what is pending.
+        auto waker = waker_;
+        lock.unlock();
+        if (waker)
+            waker();
+        return nullptr;
+    }
+    Request* request = pending_.front();
+    pending_.pop_front();
+    pending_count_.store(pending_.size(), std::memory_order_relaxed);
+    return request;
+}
+
+void HandOffQueue::run(Request& request)
+{
+    running_callers_.push_back(request.caller);
+    try {
+        (*request.call)();
+    } catch (...) {
+        request.error = std::current_exception();
+    }
+    running_callers_.pop_back();
+    ++calls_run_;
+    {
+        std::lock_guard lock(mutex_);
+        request.done = true;
+    }
+    worker_wakeup_.notify_all();
+}
+
+void HandOffQueue::look_out_for_next_call(Clock::time_point batch_end) const
+{
+    const auto until = std::min(Clock::now() + next_call_lookout, batch_end);
+    while (pending_count_.load(std::memory_order_acquire) == 0 && Clock::now() < until) {
     }
 }
 

@@ -44,12 +44,21 @@ public:
     std::uint64_t calls_run() const { return calls_run_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Request {
         const void* caller;
         const std::function<void()>* call;
         std::exception_ptr error;
         bool done = false;
     };
+
+    // The next call to run, or null when none is pending or the batch is over.
+    Request* next_request(bool outermost, Clock::time_point batch_end);
+    // Runs `request` and releases the worker that waits for it.
+    void run(Request& request);
+    // Waits a few microseconds for the worker's next call, which a worker that hands calls over
+    // back to back has ready by then: cheaper than going back to the event loop to be woken.
+    void look_out_for_next_call(Clock::time_point batch_end) const;
 
     std::mutex mutex_;
     std::condition_variable ui_wakeup_;
