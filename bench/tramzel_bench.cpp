@@ -13,6 +13,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sched.h>
+#include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -41,13 +49,31 @@ double seconds_since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Two plain threads handing a token back and forth: the most any blocking hand-off can do here.
-double pingpong_per_s(std::chrono::milliseconds duration)
+// Holds the calling thread to processor `cpu`, or lets it run anywhere the process may when
+// `cpu` is negative.
+void hold_to(int cpu)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (cpu >= 0)
+        CPU_SET(cpu, &set);
+    else
+        sched_getaffinity(0, sizeof set, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+// Two plain threads handing a token back and forth: the most any blocking hand-off can do here;
+// with `cpu` given, both held to that one processor.
+double pingpong_per_s(std::chrono::milliseconds duration, int cpu = -1)
 {
     std::mutex mutex;
     std::condition_variable changed;
     long turn = 0;
     bool stop = false;
+    cpu_set_t before;
+    sched_getaffinity(0, sizeof before, &before);
+    if (cpu >= 0)
+        hold_to(cpu);
     std::thread partner([&] {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -72,18 +98,61 @@ double pingpong_per_s(std::chrono::milliseconds duration)
     }
     changed.notify_all();
     partner.join();
+    sched_setaffinity(0, sizeof before, &before);
     return rounds / seconds_since(start);
+}
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
 }
 
 // The thread placement the scheduler picks changes this figure by a third from one run to the
 // next, so it is the median of several runs.
-double median_pingpong_per_s()
+double median_pingpong_per_s(int cpu = -1)
 {
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i)
-        runs.push_back(pingpong_per_s(500ms));
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+        runs.push_back(pingpong_per_s(500ms, cpu));
+    return median(runs);
+}
+
+// The processor time a thread of this process has had, in seconds.
+double thread_cpu_seconds(pid_t tid)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15) {
+            system = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+pid_t worker_tid()
+{
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        pid_t tid = std::stoi(entry.path().filename().string());
+        if (sched_getscheduler(tid) == SCHED_IDLE)
+            return tid;
+    }
+    return 0;
+}
+
+double process_cpu_seconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 void run_for(std::chrono::milliseconds duration)
@@ -132,6 +201,43 @@ Rates measure(int position, std::chrono::milliseconds duration, double behind = 
     double elapsed = seconds_since(start);
     Form1->Edit1->OnChange = nullptr;
     return {(platform::hand_offs().calls_run() - ticks_before) / elapsed, changes / elapsed, painter.paints / elapsed};
+}
+
+struct CpuShare {
+    double process, ui, worker;
+};
+
+// Processor cores the program uses at the default speed: its processor time over `duration` of
+// the real window, divided by the time that passed; the process's, the UI thread's and the worker's.
+CpuShare cpu_cores_default(std::chrono::milliseconds duration)
+{
+    set_speed(131);
+    run_for(300ms);
+    pid_t ui = static_cast<pid_t>(syscall(SYS_gettid)), worker = worker_tid();
+    double process = process_cpu_seconds(), ui_before = thread_cpu_seconds(ui),
+           worker_before = thread_cpu_seconds(worker);
+    auto start = Clock::now();
+    run_for(duration);
+    double elapsed = seconds_since(start);
+    return {(process_cpu_seconds() - process) / elapsed, (thread_cpu_seconds(ui) - ui_before) / elapsed,
+        (thread_cpu_seconds(worker) - worker_before) / elapsed};
+}
+
+// Ticks a second at the default speed while a CPU-bound thread of normal priority is held to
+// the processor the UI thread was on when the figure started.
+double ticks_per_s_busy_cpu(std::chrono::milliseconds duration)
+{
+    std::atomic<bool> stop{false};
+    int cpu = sched_getcpu();
+    std::thread hog([&] {
+        hold_to(cpu);
+        while (!stop.load(std::memory_order_relaxed)) {
+        }
+    });
+    double ticks = measure(131, duration).ticks_per_s;
+    stop = true;
+    hog.join();
+    return ticks;
 }
 
 // From a click on the copy box, posted as the window system would deliver it, to the copy done.
@@ -223,6 +329,7 @@ void report_streams()
 int main()
 {
     report("pingpong_per_s", median_pingpong_per_s());
+    report("pingpong_same_cpu_per_s", median_pingpong_per_s(sched_getcpu()));
 
     TApplication application;
     open_windows();
@@ -241,6 +348,17 @@ int main()
     double expected = 1 / (std::pow(0.9, 150) * 86'400);
     report("rate_error_150", std::abs(medium.chars_per_s - expected) / expected);
     report("click_latency_ms_p99", click_latency_ms_p99(300));
+    std::vector<double> process, ui, worker;
+    for (int sample = 0; sample < 3; ++sample) {
+        CpuShare share = cpu_cores_default(10s);
+        process.push_back(share.process);
+        ui.push_back(share.ui);
+        worker.push_back(share.worker);
+    }
+    report("cpu_cores_default", median(process));
+    report("cpu_cores_default_ui", median(ui));
+    report("cpu_cores_default_worker", median(worker));
+    report("ticks_per_s_busy_cpu", ticks_per_s_busy_cpu(3s));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
