@@ -22,6 +22,7 @@ bool starting = false;
 // Set while a watch lives: an exit() called meanwhile comes from a library, not from the end of
 // main.
 std::atomic<bool> watching{false};
+constexpr const char* display_broke = "the connection to the display broke (the display server ended or closed it)";
 
 [[noreturn]] void end_without_display(const char* what)
 {
@@ -44,10 +45,10 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
         held_messages.emplace_back(type, message);
         return;
     }
-    // Qt says this of a broken connection just before it calls exit(), which ends the program
-    // with a line of its own.
-    if (watching && message.contains("connection broke"))
-        return;
+    // Qt says this of a broken connection (X11 or Wayland) just before it ends the process
+    // itself; a fatal message ends it too.
+    if (watching && (message.contains("connection broke") || type == QtFatalMsg))
+        end_without_display(display_broke);
     if (default_handler)
         default_handler(type, context, message);
     else
@@ -55,11 +56,11 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
 }
 
 // Qt's X11 platform calls exit() from inside event processing when the connection to the
-// server breaks.
+// server breaks, should it say nothing first.
 void on_exit()
 {
     if (watching)
-        end_without_display("the connection to the display broke (the display server ended or closed it)");
+        end_without_display(display_broke);
 }
 
 } // namespace

@@ -1,41 +1,56 @@
 #!/usr/bin/env bash
-# Starts the program under weston's headless Wayland compositor, checks that it runs there, then
-# asks it to end (SIGTERM, as a session does at log-out) and expects exit code 0.
+# Runs the program under weston's headless Wayland compositor: asked to end (SIGTERM, as a
+# session does at log-out) it ends with exit code 0; when the compositor goes away under it,
+# it ends with one line on standard error and exit code 1.
 # usage: wayland_run.sh PROGRAM
 set -u
 program=$1
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
+weston=
 trap 'kill "$weston" 2>/dev/null; rm -rf "$runtime"' EXIT
 
-weston --backend=headless-backend.so --socket=tramzel-test --idle-time=0 >"$runtime/weston.log" 2>&1 &
-weston=$!
-for _ in $(seq 100); do
-    [ -S "$runtime/tramzel-test" ] && break
-    sleep 0.05
-done
-[ -S "$runtime/tramzel-test" ] || { echo "weston did not start"; cat "$runtime/weston.log"; exit 1; }
+fail() { echo "wayland: $*"; exit 1; }
+# Waits, for seconds rather than a pace, until `condition` holds.
+eventually() {
+    for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done
+    return 1
+}
 
-env -u DISPLAY WAYLAND_DISPLAY=tramzel-test QT_QPA_PLATFORM=wayland "$program" &
-pid=$!
-sleep 2
-if ! kill -0 "$pid" 2>/dev/null; then
+start_weston() {
+    weston --backend=headless-backend.so --socket=tramzel-test --idle-time=0 >"$runtime/weston.log" 2>&1 &
+    weston=$!
+    eventually '[ -S "$runtime/tramzel-test" ]' || { cat "$runtime/weston.log"; fail "weston did not start"; }
+}
+
+# Starts the program and waits until its window is up: a client of the compositor that catches
+# SIGTERM (its SigCgt in /proc) and has run its event loop for a while.
+start_program() {
+    env -u DISPLAY WAYLAND_DISPLAY=tramzel-test QT_QPA_PLATFORM=wayland "$program" 2>"$runtime/errors" &
+    pid=$!
+    eventually 'grep -q "^SigCgt:.*[4-7c-f][0-9a-f]\{3\}$" /proc/$pid/status 2>/dev/null' || fail "the program did not start"
+    eventually '[ "$(awk "{print \$14 + \$15}" /proc/$pid/stat 2>/dev/null || echo 0)" -gt 20 ]' \
+        || fail "the program did not run"
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended by itself with exit code $?"; }
+}
+
+ended_with() {
+    eventually '! kill -0 "$pid" 2>/dev/null' || { kill -KILL "$pid"; fail "the program did not end after $2"; }
     wait "$pid"
-    echo "the program ended by itself under Wayland with exit code $?"
-    exit 1
-fi
+    code=$?
+    [ "$code" -eq "$1" ] || fail "exit code $code after $2: $(cat "$runtime/errors")"
+}
+
+start_weston
+start_program
 kill -TERM "$pid"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.02
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill -KILL "$pid"
-    echo "the program did not end within 2 s of being asked"
-    exit 1
-fi
-wait "$pid"
-code=$?
-echo "wayland: ran under weston, ended with exit code $code"
-exit "$code"
+ended_with 0 "SIGTERM"
+
+start_program
+kill -TERM "$weston"
+ended_with 1 "the compositor ended"
+lines=$(grep -vc XDG_RUNTIME_DIR "$runtime/errors")
+[ "$lines" -eq 1 ] || fail "not one line on standard error: $(cat "$runtime/errors")"
+grep -q "connection to the display broke" "$runtime/errors" || fail "it did not say what happened: $(cat "$runtime/errors")"
+echo "wayland: ended with exit code 0 on SIGTERM, and with 1 and one line when the compositor ended"
