@@ -13,8 +13,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev
     fonts-liberation
-    xvfb xauth libx11-dev
-    weston qt6-wayland
+    xvfb xauth libx11-dev libxtst-dev libxcb1-dev
+    weston qt6-wayland tmux
 )
 check_packages=(
     clang libclang-rt-14-dev valgrind
