@@ -125,6 +125,7 @@ public:
         if (!eventually([&] { return (window_ = find_window(DefaultRootWindow(display_), "Трамзель")) != 0; }, 20s))
             throw Failure("no window titled Трамзель appeared");
         own_window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(display_, own_window_, PropertyChangeMask);
         std::vector<unsigned long> before;
         if (!eventually([&] { return !(before = strip_image()).empty(); }, 20s))
             throw Failure("the window was not shown");
@@ -193,15 +194,22 @@ public:
             Keys({static_cast<KeySym>(XK_a + (letter - 'a'))});
     }
 
-    // What the focused box holds, copied the way a person copies it: Ctrl+A, Ctrl+C, and the
-    // clipboard read back from the server.
+    // What the focused box holds, copied the way a person copies it: Ctrl+A, Ctrl+C (again, as
+    // a person would, should nothing have been copied), and the clipboard read back.
     std::string CopyFocusedText()
     {
+        // This client holds the clipboard from now on, until the program's copy takes it over.
         Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
-        XSetSelectionOwner(display_, clipboard, own_window_, CurrentTime);
-        Keys({XK_Control_L, XK_a});
-        Keys({XK_Control_L, XK_c});
-        if (!eventually([&] { return XGetSelectionOwner(display_, clipboard) != own_window_; }, 10s))
+        XSetSelectionOwner(display_, clipboard, own_window_, ServerTime());
+        if (XGetSelectionOwner(display_, clipboard) != own_window_)
+            throw Failure("the test could not take the clipboard");
+        bool copied = false;
+        for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
+            Keys({XK_Control_L, XK_a});
+            Keys({XK_Control_L, XK_c});
+            copied = eventually([&] { return XGetSelectionOwner(display_, clipboard) != own_window_; }, 10s);
+        }
+        if (!copied)
             throw Failure("Ctrl+C did not copy anything");
         Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
         Atom into = XInternAtom(display_, "TRAMZEL_TEST_COPY", False);
@@ -236,6 +244,23 @@ public:
     }
 
 private:
+    // The X server's time now: what it stamps on a change of a property of this client's window.
+    Time ServerTime()
+    {
+        Atom stamp = XInternAtom(display_, "TRAMZEL_TEST_STAMP", False);
+        XChangeProperty(display_, own_window_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent event;
+        auto stamped = [&] {
+            while (XCheckTypedWindowEvent(display_, own_window_, PropertyNotify, &event)) {
+                if (event.xproperty.atom == stamp)
+                    return true;
+            }
+            return false;
+        };
+        if (!eventually(stamped, 10s))
+            throw Failure("the X server gave no time");
+        return event.xproperty.time;
+    }
     std::string window_title(Window window) const
     {
         return Property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False));
@@ -338,13 +363,22 @@ void belongs_to_its_launcher(Session& session, const char* desktop_file)
 
 void every_reset_click_stays(Session& session, const char*)
 {
-    // The stream comes at 11 characters a second: a reset that stayed still starts with
-    // underscores seconds later, while one the stream overwrote never does.
+    // Before each click the strip is made to start with an "x" (typed over all of it), which
+    // the stream (Russian-like text) never writes and keeps at the left for seconds. The box
+    // shows a new text at the next frame of the screen, so the copy is taken again until the
+    // reset shows; one that the stream overwrote never does.
     for (int click = 0; click < 20; ++click) {
         session.Click(strip_x, strip_y);
+        session.Keys({XK_Control_L, XK_a});
+        session.Type("x");
         std::string copy = session.CopyFocusedText();
-        check(copy.size() >= 50 && copy.find_first_not_of('_') >= 50,
-            "click " + std::to_string(click) + " did not leave the strip reset: " + copy);
+        check(copy.rfind("x", 0) == 0, "typing over the strip did not stay: " + copy);
+        session.Click(strip_x, strip_y);
+        bool reset = eventually([&] {
+            copy = session.CopyFocusedText();
+            return copy.rfind("_", 0) == 0 && copy.find('x') == std::string::npos;
+        }, 10s);
+        check(reset, "click " + std::to_string(click) + " did not leave the strip reset: " + copy);
     }
     std::printf("real window: 20 reset clicks of 20 stayed\n");
 }
