@@ -53,12 +53,10 @@ bool write_all(std::string_view text)
     return true;
 }
 
+// At most a second at a time: the clock may be set back, or a signal may come meanwhile.
 void sleep_days(double days)
 {
-    double seconds = std::clamp(days * 86'400, 0.0, 1.0);
-    timespec pause{0, static_cast<long>(seconds * 1e9)};
-    if (seconds >= 1.0)
-        pause = {1, 0};
+    timespec pause{0, static_cast<long>(std::clamp(days * 86'400, 0.0, 0.999) * 1e9)};
     nanosleep(&pause, nullptr); // a signal cuts it short
 }
 
