@@ -13,8 +13,8 @@ using namespace letter_model;
 
 enum PredClass { after_space, after_vowel, after_consonant, after_other };
 
-// A character of each class, for asking the rules.
-constexpr char representative[LetterLaw::classes] = {' ', static_cast<char>(0xE0), static_cast<char>(0xED), '_'};
+// A character of each class, for asking the rules: a space, а, н, and the underscore.
+constexpr char representative[LetterLaw::classes] = {' ', "а"_cp1251[0], "н"_cp1251[0], '_'};
 
 int class_of(char c)
 {

@@ -8,7 +8,6 @@
 #include "platform/Thread.h"
 
 #include <atomic>
-#include <cstddef>
 #include <string>
 
 // The selected kind: 0 digits, 1 Russian-like letters, 2 letters and digits, 3 any byte.
