@@ -55,7 +55,7 @@ TApplication::~TApplication()
     DestroyForms();
     platform::hand_offs().set_waker(nullptr);
     platform::ignore_end_requests();
-    qt_.reset();
+    platform::close_display(std::move(qt_));
     Application = nullptr;
 }
 
@@ -89,7 +89,7 @@ void TApplication::Run()
     if (terminated_ || forms_.empty())
         return;
     forms_.front()->Show();
-    platform::DisplayWatch watch(Title, *forms_.front()->Widget());
+    platform::WindowWatch watch(*forms_.front()->Widget());
     // A loop of its own, which Terminate ends alone: QCoreApplication::exit would also refuse
     // every event loop started after it, such as a test's next wait.
     QEventLoop loop;

@@ -19,13 +19,18 @@ std::string program_name = "tramzel";
 QtMessageHandler default_handler = nullptr;
 std::vector<std::pair<QtMsgType, QString>> held_messages;
 bool starting = false;
-// Set while a watch lives: an exit() called meanwhile comes from a library, not from the end of
-// main.
+// Set while the display is open: an exit() called meanwhile comes from a library, not from the
+// end of main.
 std::atomic<bool> watching{false};
 constexpr const char* display_broke = "the connection to the display broke (the display server ended or closed it)";
 
 [[noreturn]] void end_without_display(const char* what)
 {
+    // Qt's threads may each find the connection broken; the first to say so ends the program.
+    static std::atomic_flag ending;
+    if (ending.test_and_set())
+        for (;;)
+            pause();
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), what);
     std::fflush(stderr);
     // Nothing is destroyed on the way out: a worker may still wait on what would go.
@@ -84,12 +89,19 @@ std::unique_ptr<QApplication> open_display(const std::string& program)
     held_messages.clear();
     static const bool exit_hooked = std::atexit(on_exit) == 0;
     (void)exit_hooked;
+    watching = true;
     return qt;
+}
+
+void close_display(std::unique_ptr<QApplication> qt)
+{
+    watching = false;
+    qt.reset();
 }
 
 // Another program destroying the main window (xdotool windowclose, a misbehaving window
 // manager) leaves Qt believing the window is still shown; the server tells us so, on X11.
-class DisplayWatch::Filter : public QAbstractNativeEventFilter {
+class WindowWatch::Filter : public QAbstractNativeEventFilter {
 public:
     explicit Filter(const QWidget& main_window) : main_window_(main_window) {}
 
@@ -110,17 +122,14 @@ private:
     const QWidget& main_window_;
 };
 
-DisplayWatch::DisplayWatch(const std::string& program, const QWidget& main_window)
+WindowWatch::WindowWatch(const QWidget& main_window)
     : filter_(std::make_unique<Filter>(main_window))
 {
-    program_name = program;
     QCoreApplication::instance()->installNativeEventFilter(filter_.get());
-    watching = true;
 }
 
-DisplayWatch::~DisplayWatch()
+WindowWatch::~WindowWatch()
 {
-    watching = false;
     if (auto* qt = QCoreApplication::instance())
         qt->removeNativeEventFilter(filter_.get());
 }

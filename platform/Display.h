@@ -14,15 +14,17 @@ namespace platform {
 
 // Opens the display for `program` (the name its messages start with). Qt's messages of the
 // start-up are held back until it has succeeded, so that a failed start prints one line only.
+// From then on until close_display, the connection breaking ends the program as above.
 std::unique_ptr<QApplication> open_display(const std::string& program);
+void close_display(std::unique_ptr<QApplication> qt);
 
-// While it lives, ends the program as above when the display goes away under `main_window`.
-class DisplayWatch {
+// While it lives, ends the program as above when another program destroys `main_window`.
+class WindowWatch {
 public:
-    DisplayWatch(const std::string& program, const QWidget& main_window);
-    ~DisplayWatch();
-    DisplayWatch(const DisplayWatch&) = delete;
-    DisplayWatch& operator=(const DisplayWatch&) = delete;
+    explicit WindowWatch(const QWidget& main_window);
+    ~WindowWatch();
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
 
 private:
     class Filter;
