@@ -362,7 +362,7 @@ int main()
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    report("rss_mb", usage.ru_maxrss / 1024.0);
+    report("rss_mib", usage.ru_maxrss / 1024.0);
     Application->DestroyForms();
 
     report_streams();
