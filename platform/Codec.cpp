@@ -8,10 +8,8 @@ QString to_unicode(std::string_view cp1251)
 {
     QString unicode(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
     QChar* out = unicode.data();
-    for (char c : cp1251) {
-        auto byte = static_cast<unsigned char>(c);
-        *out++ = QChar(byte < 0x80 ? char16_t(byte) : cp1251_upper_half[byte - 0x80]);
-    }
+    for (char c : cp1251)
+        *out++ = QChar(cp1251_unicode(static_cast<unsigned char>(c)));
     return unicode;
 }
 

@@ -30,6 +30,12 @@ inline constexpr std::array<char16_t, 128> cp1251_upper_half = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+// The Unicode character of a byte.
+constexpr char16_t cp1251_unicode(unsigned char byte)
+{
+    return byte < 0x80 ? char16_t(byte) : cp1251_upper_half[byte - 0x80];
+}
+
 // The byte of a Unicode character, or -1 when Windows-1251 has none.
 constexpr int cp1251_byte(char32_t unicode)
 {

@@ -26,15 +26,10 @@ constexpr Utf8Code utf8_code(char16_t code)
         3};
 }
 
-constexpr char16_t unicode_of(unsigned char byte)
-{
-    return byte < 0x80 ? char16_t(byte) : platform::cp1251_upper_half[byte - 0x80];
-}
-
 inline constexpr Utf8Table utf8_of = [] {
     Utf8Table table{};
     for (int byte = 0; byte < 256; ++byte)
-        table[byte] = utf8_code(unicode_of(static_cast<unsigned char>(byte)));
+        table[byte] = utf8_code(platform::cp1251_unicode(static_cast<unsigned char>(byte)));
     return table;
 }();
 
