@@ -1,10 +1,17 @@
-// tramzel-bench: the program's speed, measured on the real main window (offscreen) and the real
-// stream tool, each figure beside the reference it is judged against, from the same run.
+// tramzel-bench: the program's speed, measured on the real main window (offscreen), the real
+// program under an X server of its own, and the real stream tool, each figure beside the
+// reference it is judged against, from the same run.
 // Prints one `name: value` line per figure.
 #include "Unit2.h"
 #include "open_windows.h"
 #include "posted_click.h"
 #include "platform/HandOff.h"
+
+#ifdef TRAMZEL_XVFB
+#include "x_session.h"
+
+#include <X11/keysym.h>
+#endif
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -106,6 +113,12 @@ double median(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
+}
+
+double p99(std::vector<double> latencies)
+{
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[static_cast<std::size_t>(std::ceil(0.99 * latencies.size())) - 1];
 }
 
 // The thread placement the scheduler picks changes this figure by a third from one run to the
@@ -268,9 +281,67 @@ double click_latency_ms_p99(int samples)
             latencies.push_back(1000);
     }
     Form1->Edit2->OnChange = nullptr;
-    std::sort(latencies.begin(), latencies.end());
-    return latencies[static_cast<std::size_t>(std::ceil(0.99 * latencies.size())) - 1];
+    return p99(latencies);
 }
+
+#ifdef TRAMZEL_XVFB
+// The strip's first character cell, between the top of a small letter and the baseline: an "x"
+// inks three columns of it or more, an underscore none, the text cursor one.
+bool first_cell_inked(const x_session::Session& session)
+{
+    constexpr int left = 2, top = x_session::strip_top + 8, width = 8, height = 6;
+    std::vector<unsigned long> pixels = session.Image(left, top, width, height);
+    int inked_columns = 0;
+    for (int column = 0; column < width && !pixels.empty(); ++column) {
+        bool inked = false;
+        for (int row = 0; row < height; ++row) {
+            unsigned long pixel = pixels[static_cast<std::size_t>(row * width + column)];
+            inked |= ((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) < 400;
+        }
+        inked_columns += inked;
+    }
+    return inked_columns >= 3;
+}
+
+// From a click on the strip sent as X input to the real program, to the strip's reset shown
+// by the X server. Before each click an "x" is typed over the strip; the reset replaces it by
+// an underscore.
+std::string click_latency_ms_p99_x11(int samples)
+{
+    using x_session::Session;
+    try {
+        Session session(TRAMZEL_XVFB, TRAMZEL_PROGRAM);
+        std::vector<double> latencies;
+        std::mt19937 gaps(1);
+        for (int i = 0; i < samples; ++i) {
+            session.Click(x_session::strip_x, x_session::strip_y);
+            session.Keys({XK_Control_L, XK_a});
+            session.Type("x");
+            if (!x_session::eventually([&] { return first_cell_inked(session); }, 10s))
+                throw x_session::Failure("the typed x did not show");
+            // A person's click comes at any moment of the stream: the gaps spread over more
+            // than a character's time at the starting pace.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 + gaps() % 100));
+            auto clicked = Clock::now();
+            session.Click(x_session::strip_x, x_session::strip_y);
+            auto deadline = clicked + 1s;
+            while (first_cell_inked(session) && Clock::now() < deadline)
+                std::this_thread::sleep_for(100us);
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clicked).count());
+        }
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.6g", p99(latencies));
+        return figure;
+    } catch (const x_session::Failure& failure) {
+        return std::string("failed: ") + failure.what();
+    }
+}
+#else
+std::string click_latency_ms_p99_x11(int)
+{
+    return "unavailable (built without Xvfb and the X11 headers)";
+}
+#endif
 
 // Millions of bytes (or, with `count_characters`, of UTF-8 characters) a second that `command`
 // writes into a pipe, over its first `megabytes` million bytes.
@@ -330,6 +401,9 @@ int main()
 {
     report("pingpong_per_s", median_pingpong_per_s());
     report("pingpong_same_cpu_per_s", median_pingpong_per_s(sched_getcpu()));
+    // The real program in a process of its own, started before this one has any thread of Qt's.
+    std::printf("click_latency_ms_p99_x11: %s\n", click_latency_ms_p99_x11(200).c_str());
+    std::fflush(stdout);
 
     TApplication application;
     open_windows();

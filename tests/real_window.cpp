@@ -4,304 +4,25 @@
 // program with exit code 0, and losing the display in any of three ways ends it with code 1.
 //
 // usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE
+#include "x_session.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 using namespace std::chrono_literals;
+using namespace x_session;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Polls `condition` until it holds or `limit` passes. The limits are seconds: a loaded machine
-// is slow, not wrong.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    for (auto deadline = Clock::now() + limit; !condition();) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-std::optional<int> exit_code(pid_t pid)
-{
-    int status;
-    if (waitpid(pid, &status, WNOHANG) != pid)
-        return std::nullopt;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// An X server of the test's own, so that a test can stop it under the program.
-class XServer {
-public:
-    explicit XServer(const char* xvfb)
-    {
-        int display_pipe[2];
-        if (pipe(display_pipe) != 0)
-            throw Failure("no pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(display_pipe[0]);
-            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-            std::string fd = std::to_string(display_pipe[1]);
-            execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(display_pipe[1]);
-        std::string number;
-        char c;
-        while (read(display_pipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(display_pipe[0]);
-        if (number.empty())
-            throw Failure("Xvfb did not start");
-        name_ = ":" + number;
-    }
-    ~XServer() { Stop(); }
-
-    void Stop()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-// The program on that server, and a client that looks at it and drives it.
-class Session {
-public:
-    Session(const char* xvfb, const char* program) : server_(xvfb)
-    {
-        display_ = XOpenDisplay(server_.Name().c_str());
-        if (!display_)
-            throw Failure("cannot open the test's own X server");
-        int errors[2];
-        if (pipe(errors) != 0)
-            throw Failure("no pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(errors[1], STDERR_FILENO);
-            close(errors[0]);
-            setenv("DISPLAY", server_.Name().c_str(), 1);
-            unsetenv("QT_QPA_PLATFORM");
-            unsetenv("WAYLAND_DISPLAY");
-            execl(program, program, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(errors[1]);
-        errors_ = errors[0];
-        if (!eventually([&] { return (window_ = find_window(DefaultRootWindow(display_), "Трамзель")) != 0; }, 20s))
-            throw Failure("no window titled Трамзель appeared");
-        own_window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-        XSelectInput(display_, own_window_, PropertyChangeMask);
-        std::vector<unsigned long> before;
-        if (!eventually([&] { return !(before = strip_image()).empty(); }, 20s))
-            throw Failure("the window was not shown");
-        if (!eventually([&] { auto now = strip_image(); return !now.empty() && now != before; }, 20s))
-            throw Failure("the strip did not move on the screen");
-    }
-    ~Session()
-    {
-        if (pid_ > 0 && !exit_code(pid_)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(errors_);
-        if (display_)
-            XCloseDisplay(display_);
-    }
-
-    Display* X() const { return display_; }
-    Window MainWindow() const { return window_; }
-    // Stops the X server under the program; this client leaves it first.
-    void StopServer()
-    {
-        XCloseDisplay(display_);
-        display_ = nullptr;
-        server_.Stop();
-    }
-
-    std::string Property(Window window, const char* name, Atom type) const
-    {
-        Atom actual;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        std::string value;
-        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1 << 20, False, type,
-                &actual, &format, &count, &after, &data) == Success && data)
-            value.assign(reinterpret_cast<char*>(data), count * (format == 32 ? sizeof(long) : format / 8));
-        if (data)
-            XFree(data);
-        return value;
-    }
-
-    // A click of the left button at `x`, `y` of the main window's client area.
-    void Click(int x, int y)
-    {
-        int root_x, root_y;
-        Window child;
-        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &root_x, &root_y, &child);
-        XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        XFlush(display_);
-    }
-    // Keys pressed together, the first ones held while the last is struck.
-    void Keys(std::initializer_list<KeySym> keys)
-    {
-        for (KeySym key : keys)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), True, CurrentTime);
-        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *key), False, CurrentTime);
-        XFlush(display_);
-    }
-    void Type(const std::string& lower_case_letters)
-    {
-        for (char letter : lower_case_letters)
-            Keys({static_cast<KeySym>(XK_a + (letter - 'a'))});
-    }
-
-    // What the focused box holds, copied the way a person copies it: Ctrl+A, Ctrl+C (again, as
-    // a person would, should nothing have been copied), and the clipboard read back.
-    std::string CopyFocusedText()
-    {
-        // This client holds the clipboard from now on, until the program's copy takes it over.
-        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
-        XSetSelectionOwner(display_, clipboard, own_window_, ServerTime());
-        if (XGetSelectionOwner(display_, clipboard) != own_window_)
-            throw Failure("the test could not take the clipboard");
-        bool copied = false;
-        for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
-            Keys({XK_Control_L, XK_a});
-            Keys({XK_Control_L, XK_c});
-            copied = eventually([&] { return XGetSelectionOwner(display_, clipboard) != own_window_; }, 10s);
-        }
-        if (!copied)
-            throw Failure("Ctrl+C did not copy anything");
-        Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-        Atom into = XInternAtom(display_, "TRAMZEL_TEST_COPY", False);
-        XConvertSelection(display_, clipboard, utf8, into, own_window_, CurrentTime);
-        XEvent event;
-        if (!eventually([&] { return XCheckTypedWindowEvent(display_, own_window_, SelectionNotify, &event); }, 10s))
-            throw Failure("the clipboard did not answer");
-        return Property(own_window_, "TRAMZEL_TEST_COPY", utf8);
-    }
-
-    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
-    {
-        std::optional<int> code;
-        eventually([&] { return (code = exit_code(pid_)).has_value(); }, limit);
-        return code;
-    }
-    std::string Errors()
-    {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(errors_, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-        // An environment without XDG_RUNTIME_DIR makes Qt say so; that is not the program's.
-        std::string kept;
-        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = std::min(text.find('\n', start), text.size());
-            std::string line = text.substr(start, end - start);
-            if (line.find("XDG_RUNTIME_DIR") == std::string::npos)
-                kept += line + "\n";
-        }
-        return kept;
-    }
-
-private:
-    // The X server's time now: what it stamps on a change of a property of this client's window.
-    Time ServerTime()
-    {
-        Atom stamp = XInternAtom(display_, "TRAMZEL_TEST_STAMP", False);
-        XChangeProperty(display_, own_window_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
-        XEvent event;
-        auto stamped = [&] {
-            while (XCheckTypedWindowEvent(display_, own_window_, PropertyNotify, &event)) {
-                if (event.xproperty.atom == stamp)
-                    return true;
-            }
-            return false;
-        };
-        if (!eventually(stamped, 10s))
-            throw Failure("the X server gave no time");
-        return event.xproperty.time;
-    }
-    std::string window_title(Window window) const
-    {
-        return Property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False));
-    }
-    Window find_window(Window under, const std::string& title) const
-    {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display_, under, &root, &parent, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = window_title(children[i]) == title ? children[i] : find_window(children[i], title);
-        if (children)
-            XFree(children);
-        return found;
-    }
-    std::vector<unsigned long> strip_image() const
-    {
-        std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(display_, window_, 0, 8, 713, 22, AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        for (int y = 0; y < 22; ++y)
-            for (int x = 0; x < 713; ++x)
-                pixels.push_back(XGetPixel(image, x, y));
-        XDestroyImage(image);
-        return pixels;
-    }
-
-    XServer server_;
-    Display* display_ = nullptr;
-    pid_t pid_ = -1;
-    int errors_ = -1;
-    Window window_ = 0;
-    Window own_window_ = 0;
-};
-
-// Where the main window's controls are, in its client area.
-constexpr int strip_x = 400, strip_y = 19;
-constexpr int lock_x = 416, lock_y = 192;
 
 std::string desktop_entry(const char* path, const std::string& key)
 {
@@ -445,9 +166,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "real window: no scenario %s\n", argv[1]);
         return 2;
     }
-    // A request about a window that is not shown yet, or no longer there, fails; the waits
-    // above look again.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     try {
         Session session(argv[2], argv[3]);
         scenario->run(session, argv[4]);

@@ -1,0 +1,272 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace x_session {
+
+namespace {
+
+std::optional<int> exit_code(pid_t pid)
+{
+    int status;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    for (auto deadline = Clock::now() + limit; !condition();) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+XServer::XServer(const char* xvfb)
+{
+    int display_pipe[2];
+    if (pipe(display_pipe) != 0)
+        throw Failure("no pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(display_pipe[0]);
+        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+        std::string fd = std::to_string(display_pipe[1]);
+        execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(display_pipe[1]);
+    std::string number;
+    char c;
+    while (read(display_pipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(display_pipe[0]);
+    if (number.empty())
+        throw Failure("Xvfb did not start");
+    name_ = ":" + number;
+}
+
+void XServer::Stop()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+Session::Session(const char* xvfb, const char* program) : server_(xvfb)
+{
+    // A request about a window that is not shown yet, or no longer there, fails; the waits
+    // look again.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    display_ = XOpenDisplay(server_.Name().c_str());
+    if (!display_)
+        throw Failure("cannot open the session's own X server");
+    int errors[2];
+    if (pipe(errors) != 0)
+        throw Failure("no pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        setenv("DISPLAY", server_.Name().c_str(), 1);
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("WAYLAND_DISPLAY");
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    errors_ = errors[0];
+    if (!eventually([&] { return (window_ = find_window(DefaultRootWindow(display_), "Трамзель")) != 0; }, 20s))
+        throw Failure("no window titled Трамзель appeared");
+    own_window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, own_window_, PropertyChangeMask);
+    std::vector<unsigned long> before;
+    if (!eventually([&] { return !(before = strip_image()).empty(); }, 20s))
+        throw Failure("the window was not shown");
+    if (!eventually([&] { auto now = strip_image(); return !now.empty() && now != before; }, 20s))
+        throw Failure("the strip did not move on the screen");
+}
+
+Session::~Session()
+{
+    if (pid_ > 0 && !exit_code(pid_)) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close(errors_);
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+void Session::StopServer()
+{
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    server_.Stop();
+}
+
+std::string Session::Property(Window window, const char* name, Atom type) const
+{
+    Atom actual;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1 << 20, False, type, &actual,
+            &format, &count, &after, &data) == Success && data)
+        value.assign(reinterpret_cast<char*>(data), count * (format == 32 ? sizeof(long) : format / 8));
+    if (data)
+        XFree(data);
+    return value;
+}
+
+std::vector<unsigned long> Session::Image(int x, int y, int width, int height) const
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display_, window_, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+        AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(XGetPixel(image, column, row));
+    XDestroyImage(image);
+    return pixels;
+}
+
+void Session::Click(int x, int y)
+{
+    int root_x, root_y;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &root_x, &root_y, &child);
+    XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XFlush(display_);
+}
+
+void Session::Keys(std::initializer_list<KeySym> keys)
+{
+    for (KeySym key : keys)
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), True, CurrentTime);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *key), False, CurrentTime);
+    XFlush(display_);
+}
+
+void Session::Type(const std::string& lower_case_letters)
+{
+    for (char letter : lower_case_letters)
+        Keys({static_cast<KeySym>(XK_a + (letter - 'a'))});
+}
+
+std::string Session::CopyFocusedText()
+{
+    // This client holds the clipboard from now on, until the program's copy takes it over.
+    Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    XSetSelectionOwner(display_, clipboard, own_window_, ServerTime());
+    if (XGetSelectionOwner(display_, clipboard) != own_window_)
+        throw Failure("the session could not take the clipboard");
+    bool copied = false;
+    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
+        Keys({XK_Control_L, XK_a});
+        Keys({XK_Control_L, XK_c});
+        copied = eventually([&] { return XGetSelectionOwner(display_, clipboard) != own_window_; }, 10s);
+    }
+    if (!copied)
+        throw Failure("Ctrl+C did not copy anything");
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom into = XInternAtom(display_, "TRAMZEL_SESSION_COPY", False);
+    XConvertSelection(display_, clipboard, utf8, into, own_window_, CurrentTime);
+    XEvent event;
+    if (!eventually([&] { return XCheckTypedWindowEvent(display_, own_window_, SelectionNotify, &event); }, 10s))
+        throw Failure("the clipboard did not answer");
+    return Property(own_window_, "TRAMZEL_SESSION_COPY", utf8);
+}
+
+std::optional<int> Session::WaitForExit(std::chrono::milliseconds limit)
+{
+    std::optional<int> code;
+    eventually([&] { return (code = exit_code(pid_)).has_value(); }, limit);
+    return code;
+}
+
+std::string Session::Errors()
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(errors_, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    // An environment without XDG_RUNTIME_DIR makes Qt say so; that is not the program's.
+    std::string kept;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        if (line.find("XDG_RUNTIME_DIR") == std::string::npos)
+            kept += line + "\n";
+    }
+    return kept;
+}
+
+// The X server's time now: what it stamps on a change of a property of this client's window.
+Time Session::ServerTime()
+{
+    Atom stamp = XInternAtom(display_, "TRAMZEL_SESSION_STAMP", False);
+    XChangeProperty(display_, own_window_, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent event;
+    auto stamped = [&] {
+        while (XCheckTypedWindowEvent(display_, own_window_, PropertyNotify, &event)) {
+            if (event.xproperty.atom == stamp)
+                return true;
+        }
+        return false;
+    };
+    if (!eventually(stamped, 10s))
+        throw Failure("the X server gave no time");
+    return event.xproperty.time;
+}
+
+Window Session::find_window(Window under, const std::string& title) const
+{
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, under, &root, &parent, &children, &count))
+        return 0;
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = Property(children[i], "_NET_WM_NAME", utf8) == title ? children[i] : find_window(children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+std::vector<unsigned long> Session::strip_image() const
+{
+    return Image(strip_left, strip_top, strip_width, strip_height);
+}
+
+} // namespace x_session

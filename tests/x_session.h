@@ -1,0 +1,90 @@
+// The real program on an X server of its own (Xvfb), and a client that looks at its window and
+// uses it as a person does, through the server's own input (XTest) and clipboard. The
+// real-window tests and the benchmark's real-input figure drive the program through it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace x_session {
+
+// Where the main window's controls are, in its client area: the strip, a point inside it, and
+// the lock.
+inline constexpr int strip_left = 0, strip_top = 8, strip_width = 713, strip_height = 22;
+inline constexpr int strip_x = 400, strip_y = 19;
+inline constexpr int lock_x = 416, lock_y = 192;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Polls `condition` until it holds or `limit` passes. The limits are seconds: a loaded machine
+// is slow, not wrong.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// An X server of the caller's own, so that it can be stopped under the program.
+class XServer {
+public:
+    explicit XServer(const char* xvfb);
+    ~XServer() { Stop(); }
+
+    void Stop();
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Starts `program` on a new server and waits until its main window is shown and its strip
+// moves on the screen.
+class Session {
+public:
+    Session(const char* xvfb, const char* program);
+    ~Session();
+
+    Display* X() const { return display_; }
+    Window MainWindow() const { return window_; }
+    // Stops the X server under the program; this client leaves it first.
+    void StopServer();
+
+    std::string Property(Window window, const char* name, Atom type) const;
+    // The pixels of a rectangle of the main window's client area, as the server shows them,
+    // row by row; empty while the window is not shown.
+    std::vector<unsigned long> Image(int x, int y, int width, int height) const;
+
+    // A click of the left button at `x`, `y` of the main window's client area.
+    void Click(int x, int y);
+    // Keys pressed together, the first ones held while the last is struck.
+    void Keys(std::initializer_list<KeySym> keys);
+    void Type(const std::string& lower_case_letters);
+    // What the focused box holds, copied the way a person copies it: Ctrl+A, Ctrl+C (again, as
+    // a person would, should nothing have been copied), and the clipboard read back.
+    std::string CopyFocusedText();
+
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+    // What the program wrote on its standard error so far.
+    std::string Errors();
+
+private:
+    Time ServerTime();
+    Window find_window(Window under, const std::string& title) const;
+    std::vector<unsigned long> strip_image() const;
+
+    XServer server_;
+    Display* display_ = nullptr;
+    pid_t pid_ = -1;
+    int errors_ = -1;
+    Window window_ = 0;
+    Window own_window_ = 0;
+};
+
+} // namespace x_session
