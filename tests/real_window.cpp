@@ -82,12 +82,24 @@ void belongs_to_its_launcher(Session& session, const char* desktop_file)
     std::printf("real window: WM_CLASS class %s, first icon %ldx%ld\n", class_part.c_str(), words[0], words[1]);
 }
 
+// The slider to its slowest pace (Home), where a character comes every 2.3 s: what the strip
+// shows at its left stays there for minutes, even on a machine so loaded that the program is
+// starved for seconds (a starved strip catches up at once). The ticks still come back to back,
+// each with its event processing, so a tick that wrote back what it read before the events
+// would lose a click or a key at this pace as at any other.
+void slow_down(Session& session)
+{
+    session.Click(slider_x, slider_y);
+    session.Keys({XK_Home});
+}
+
 void every_reset_click_stays(Session& session, const char*)
 {
     // Before each click the strip is made to start with an "x" (typed over all of it), which
-    // the stream (Russian-like text) never writes and keeps at the left for seconds. The box
-    // shows a new text at the next frame of the screen, so the copy is taken again until the
-    // reset shows; one that the stream overwrote never does.
+    // the stream (Russian-like text) never writes. The box shows a new text at the next frame
+    // of the screen, so the copy is taken again until the reset shows; one that a tick
+    // overwrote never does.
+    slow_down(session);
     for (int click = 0; click < 20; ++click) {
         session.Click(strip_x, strip_y);
         session.Keys({XK_Control_L, XK_a});
