@@ -68,6 +68,11 @@ void apply_colours(QWidget* widget)
     widget->setPalette(palette);
 }
 
+platform::LineBreaks line_breaks(bool multi_line)
+{
+    return multi_line ? platform::LineBreaks::crlf : platform::LineBreaks::none;
+}
+
 int frame_ms(const QWidget* widget)
 {
     const QScreen* screen = widget->screen();
@@ -107,8 +112,8 @@ void TControl::SetVisible(const bool& visible)
     widget_->setVisible(visible);
 }
 
-TCustomEdit::TCustomEdit(QWidget* widget)
-    : TControl(widget), frame_timer_(new QTimer(Context())), frame_ms_(frame_ms(widget))
+TCustomEdit::TCustomEdit(QWidget* widget, bool multi_line)
+    : TControl(widget), multi_line_(multi_line), frame_timer_(new QTimer(Context())), frame_ms_(frame_ms(widget))
 {
     frame_timer_->setSingleShot(true);
     frame_timer_->setTimerType(Qt::PreciseTimer);
@@ -122,7 +127,7 @@ std::vector<NamedEvent> TCustomEdit::Events()
 
 void TCustomEdit::TakeUserText(const QString& text)
 {
-    shown_ = platform::to_cp1251(text);
+    shown_ = platform::from_shown(text, line_breaks(multi_line_));
     SetText(shown_);
 }
 
@@ -141,12 +146,12 @@ void TCustomEdit::ShowPendingText()
     std::string text = GetText();
     if (text != shown_) {
         shown_ = text;
-        ShowText(platform::to_unicode(text));
+        ShowText(platform::to_shown(text, line_breaks(multi_line_)));
     }
     shown_at_ = std::chrono::steady_clock::now();
 }
 
-TEdit::TEdit(QWidget* widget) : TCustomEdit(widget)
+TEdit::TEdit(QWidget* widget) : TCustomEdit(widget, false)
 {
     auto* line = as<QLineEdit>(widget);
     // A native edit box has no length limit of its own; Qt's default would cut at 32767.
@@ -185,7 +190,7 @@ void TEdit::ShowText(const QString& text)
         line->setSelection(moved(start), moved(end) - moved(start));
 }
 
-TMemo::TMemo(QWidget* widget) : TCustomEdit(widget)
+TMemo::TMemo(QWidget* widget) : TCustomEdit(widget, true)
 {
     auto* memo = as<QPlainTextEdit>(widget);
     TakeUserText(memo->toPlainText());

@@ -62,7 +62,8 @@ public:
     std::vector<NamedEvent> Events() override;
 
 protected:
-    explicit TCustomEdit(QWidget* widget);
+    // A multi-line control breaks its lines at CR LF.
+    TCustomEdit(QWidget* widget, bool multi_line);
     // Called with what the user typed.
     void TakeUserText(const QString& text);
 
@@ -71,6 +72,7 @@ private:
     void ShowPendingText();
     virtual void ShowText(const QString& text) = 0;
 
+    const bool multi_line_;
     QTimer* frame_timer_;
     std::chrono::steady_clock::time_point shown_at_;
     int frame_ms_;

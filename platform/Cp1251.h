@@ -1,6 +1,6 @@
-// Windows-1251, the program's one text encoding. The table below is the only place that knows
-// it: the codec at the widget boundary and the compile-time literals (`cp1251("аяу")`) both read
-// it, so source files can hold readable Cyrillic while the program works in single bytes.
+// Windows-1251, the program's one text encoding. The codec at the widget boundary, the stream
+// tool's UTF-8 and the compile-time literals ("аяу"_cp1251) all read the table below, so source
+// files can hold readable Cyrillic while the program works in single bytes.
 #pragma once
 
 #include <array>
@@ -45,6 +45,21 @@ constexpr int cp1251_byte(char32_t unicode)
         if (cp1251_upper_half[i] == unicode)
             return static_cast<int>(0x80 + i);
     return -1;
+}
+
+// How a byte looks wherever the program shows it, one character cell each: as its character,
+// except the control codes, which a widget or a terminal would act on or draw as a blank, a box
+// or nothing at all, and which are shown by their pictures (␀ to ␟, ␡), and 0x98, which has no
+// character, shown as the replacement character.
+constexpr char16_t cp1251_shown(unsigned char byte)
+{
+    if (byte < 0x20)
+        return char16_t(0x2400 + byte);
+    if (byte == 0x7F)
+        return u'\u2421';
+    if (byte == 0x98)
+        return u'\uFFFD';
+    return cp1251_unicode(byte);
 }
 
 // A (UTF-8) string literal turned into Windows-1251 bytes when the program is compiled.

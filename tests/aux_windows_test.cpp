@@ -87,8 +87,9 @@ TEST_F(AuxWindows, EachMemoHoldsItsSourceFileWholeAndReadable)
         QString source = QString::fromUtf8(file.readAll());
         ASSERT_GT(source.size(), 100);
         EXPECT_EQ(shown(c.memo), source);
-        // Every character of the file has a Windows-1251 code, so the memo's text is lossless.
-        EXPECT_EQ(platform::to_unicode(std::string(c.memo->Text)), source);
+        // Every character of the file has a Windows-1251 code, so the memo's text is lossless;
+        // its lines end in CR LF, as a memo's do.
+        EXPECT_EQ(platform::to_unicode(std::string(c.memo->Text)), QString(source).replace("\n", "\r\n"));
     }
 }
 

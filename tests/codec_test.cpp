@@ -54,6 +54,44 @@ TEST(Codec, CharactersWithoutACodeBecomeOneQuestionMarkEach)
     }
 }
 
+// As the edit controls show text: one character a byte, none of them one that a widget acts on
+// or draws as nothing, and every byte back as it was from what is shown.
+TEST(Codec, ShowsEveryByteAsACharacterOfItsOwnAndTakesItBack)
+{
+    for (auto breaks : {platform::LineBreaks::none, platform::LineBreaks::crlf}) {
+        SCOPED_TRACE(static_cast<int>(breaks));
+        const QString shown = platform::to_shown(test::all_bytes(), breaks);
+        ASSERT_EQ(shown.size(), 256);
+        for (qsizetype byte = 0; byte < 256; ++byte) {
+            SCOPED_TRACE(byte);
+            EXPECT_NE(shown[byte].category(), QChar::Other_Control);
+            EXPECT_NE(shown[byte].category(), QChar::Other_NotAssigned);
+        }
+        EXPECT_EQ(platform::from_shown(shown, breaks), test::all_bytes());
+    }
+}
+
+TEST(Codec, OnlyAMultiLineBoxBreaksItsLinesAndOnlyAtCrLf)
+{
+    struct Case {
+        const char* name;
+        platform::LineBreaks breaks;
+        std::string bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"crlf_in_a_memo", platform::LineBreaks::crlf, "a\r\nb", "a\nb"},
+        {"crlf_in_a_line", platform::LineBreaks::none, "a\r\nb", QString::fromUtf8("a␍␊b")},
+        {"lone_cr_and_lf_in_a_memo", platform::LineBreaks::crlf, "13:\r 10:\n ", QString::fromUtf8("13:␍ 10:␊ ")},
+        {"lf_cr_in_a_memo", platform::LineBreaks::crlf, "\n\r", QString::fromUtf8("␊␍")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::to_shown(c.bytes, c.breaks), c.shown);
+        EXPECT_EQ(platform::from_shown(c.shown, c.breaks), c.bytes);
+    }
+}
+
 TEST(Codec, LiteralsAreConvertedWhenCompiled)
 {
     constexpr std::string_view text = "Ёж я_1"_cp1251;

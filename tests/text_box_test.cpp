@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 using namespace std::chrono_literals;
 
@@ -90,11 +92,52 @@ TYPED_TEST_SUITE(EditControls, EditTypes);
 TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
 {
     TypeParam box;
-    std::string bytes = "Ж_1\x98\x7F\t";
+    std::string bytes = "\xC6_1\x98\x7F\t";
     box.control->Text = std::string(bytes) + '\0' + "dropped";
     EXPECT_EQ(std::string(box.control->Text), bytes);
-    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == platform::to_unicode(bytes); }, 2s,
+    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8("Ж_1\uFFFD␡␉"); }, 2s,
+        [] { QTest::qWait(5); }))
+        << shown(*box.widget).toStdString();
+}
+
+// Every control code (kind 3 writes them all) takes one cell of its own, shown by its picture,
+// in the strip and the copy box as in the code listing: none is drawn as a blank or a box, and
+// none breaks a line. Only CR LF is a line break, and only in a multi-line box.
+TYPED_TEST(EditControls, ShowsEachControlCodeByItsPictureInACellOfItsOwn)
+{
+    TypeParam box;
+    std::string bytes;
+    for (int code = 0x01; code <= 0x1F; ++code)
+        bytes += static_cast<char>(code);
+    bytes += '\x7F';
+    box.control->Text = bytes;
+    ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).size() == 32; }, 2s, [] { QTest::qWait(5); }))
+        << shown(*box.widget).toStdString();
+    const QString text = shown(*box.widget);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])));
+        EXPECT_EQ(text[i].category(), QChar::Symbol_Other);
+        EXPECT_EQ(text[i].unicode(), i < 31 ? 0x2401 + i : 0x2421);
+    }
+    if constexpr (std::is_same_v<decltype(box.widget), std::unique_ptr<QPlainTextEdit>>) {
+        EXPECT_EQ(box.widget->document()->blockCount(), 1) << "a code broke the line";
+    }
+    // What the user types beside them keeps them, as codes.
+    test::type_text(box.widget.get(), "!");
+    EXPECT_EQ(std::string(box.control->Text), "!" + bytes);
+}
+
+TEST(Memo, BreaksItsLinesAtCrLfAndTakesTypedLineBreaksAsCrLf)
+{
+    Fixture<TMemo, QPlainTextEdit> box;
+    box.control->Text = "one\r\ntwo\rstill two\nand still";
+    ASSERT_TRUE(test::eventually([&] { return box.widget->document()->blockCount() == 2; }, 2s,
         [] { QTest::qWait(5); }));
+    EXPECT_EQ(box.widget->toPlainText(), QString::fromUtf8("one\ntwo␍still two␊and still"));
+    box.widget->moveCursor(QTextCursor::End);
+    QTest::keyClick(box.widget.get(), Qt::Key_Return);
+    test::type_text(box.widget.get(), "3");
+    EXPECT_EQ(std::string(box.control->Text), "one\r\ntwo\rstill two\nand still\r\n3");
 }
 
 TYPED_TEST(EditControls, WritingTheSameTextSignalsNoChange)

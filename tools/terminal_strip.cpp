@@ -26,15 +26,13 @@ void on_end_request(int)
     ending = 1;
 }
 
-// What each byte looks like on the line: as in the stream, except that control codes, which a
-// terminal would act on or show as nothing, are shown by their pictures (␀ to ␟, ␡), and the
-// soft hyphen, which many terminals do not show, as a hyphen: each byte takes one column.
+// What each byte looks like on the line: as the window's boxes show it (control codes, which a
+// terminal would act on, by their pictures), and the soft hyphen, which many terminals do not
+// show, as a hyphen: each byte takes one column.
 constexpr Utf8Table shown = [] {
-    Utf8Table table = utf8_of;
-    for (int byte = 0; byte < 0x20; ++byte)
-        table[byte] = utf8_code(static_cast<char16_t>(0x2400 + byte));
-    table[0x7F] = utf8_code(u'\u2421');
-    table[0x98] = utf8_code(u'\uFFFD');
+    Utf8Table table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = utf8_code(platform::cp1251_shown(static_cast<unsigned char>(byte)));
     table[0xAD] = utf8_code(u'-');
     return table;
 }();
