@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 #include <cstdio>
 #include <filesystem>
 
@@ -66,6 +69,11 @@ void TApplication::Initialize()
     // Closing the main window ends the program, whatever other windows are open.
     qt_->setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    // Every text of the windows is Russian, so the few that Qt adds itself (an edit box's
+    // context menu, the error box's button) are too, whatever the user's locale.
+    auto* russian = new QTranslator(qt_.get());
+    if (russian->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qt_->installTranslator(russian);
     // The desktop matches the windows to the menu entry by this name: the application ID on
     // Wayland, the class of WM_CLASS on X11.
     QGuiApplication::setDesktopFileName(TRAMZEL_APP_ID);

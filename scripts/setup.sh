@@ -14,6 +14,7 @@ packages=(
     libgtest-dev
     fonts-liberation
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
+    qt6-translations-l10n
     weston qt6-wayland tmux
 )
 check_packages=(
@@ -82,7 +83,7 @@ package() {
     local depends files
     depends=$(dpkg-deb -f "$deb" Depends)
     files=$(dpkg-deb -c "$deb")
-    for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
+    for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation qt6-translations-l10n; do
         grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed"; return 1; }
     done
     for path in usr/bin/tramzel usr/bin/tramzel-stream usr/share/applications/ usr/share/metainfo/ \

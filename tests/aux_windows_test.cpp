@@ -49,6 +49,11 @@ TEST_F(AuxWindows, TheAboutWindowIsAsItsLayoutDeclares)
     const QStringList expected = {"Программа написана", "  " TRAMZEL_AUTHOR, "  " TRAMZEL_WRITTEN,
         "Заходите на сайт:", "  " TRAMZEL_SITE, "И пишите:", "  " TRAMZEL_EMAIL};
     EXPECT_EQ(lines, expected);
+    // Line 2 goes on the sentence of line 1, «Программа написана …», so the author is named in
+    // the instrumental case; the program's own default is its developers.
+    if (std::string_view(TRAMZEL_AUTHOR).starts_with("разработчик")) {
+        EXPECT_EQ(std::string_view(TRAMZEL_AUTHOR), "разработчиками Трамзеля");
+    }
 }
 
 TEST_F(AuxWindows, TheSourcesWindowIsAsItsLayoutDeclares)

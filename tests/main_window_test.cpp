@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -248,6 +249,35 @@ TEST_F(MainWindow, TheLockStopsAllThreeClicks)
     click(Form1->CheckBox1);
     click(Form1->Edit2);
     EXPECT_EQ(text(Form1->Edit2), "strip");
+}
+
+// Whatever the user's locale, the edit boxes' own menus speak the window's language.
+TEST_F(MainWindow, TheEditBoxesContextMenusAreRussian)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<QMenu> menu;
+    };
+    Case cases[] = {
+        {"Edit1", std::unique_ptr<QMenu>(static_cast<QLineEdit*>(Form1->Edit1->Widget())->createStandardContextMenu())},
+        {"Memo1", std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->createStandardContextMenu())},
+        {"About's Memo1", std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(Form3->Memo1->Widget())->createStandardContextMenu())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int entries = 0;
+        for (QAction* action : c.menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            ++entries;
+            // The shortcut after the tab stays as the keys are labelled.
+            const QString words = action->text().section('\t', 0, 0);
+            SCOPED_TRACE(words.toStdString());
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; }));
+            EXPECT_FALSE(std::any_of(words.begin(), words.end(), [](QChar c) { return c.script() == QChar::Script_Latin; }));
+        }
+        EXPECT_GE(entries, 6) << "Undo, Redo, Cut, Copy, Paste, Delete, Select All";
+    }
 }
 
 } // namespace

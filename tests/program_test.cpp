@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +108,40 @@ TEST(Program, AskedToEndAtAnyMomentItEndsWithExitCodeZero)
         Ended ended = run_program({{"QT_QPA_PLATFORM", "offscreen"}}, std::chrono::milliseconds((round * 13) % 301));
         ASSERT_EQ(ended.exit_code, 0) << ended.errors;
     }
+}
+
+// Before main nothing of the program runs: a request in those first milliseconds has the
+// signal's default effect, as the manual says, and ends the program by the signal.
+TEST(Program, ARequestBeforeMainEndsItByTheSignalAsTheManualSays)
+{
+    std::ifstream manual(TRAMZEL_SOURCE_DIR "/packaging/man/tramzel.1");
+    std::string page((std::istreambuf_iterator<char>(manual)), std::istreambuf_iterator<char>());
+    std::string exit_status = page.substr(page.find(".SH EXIT STATUS"));
+    exit_status = exit_status.substr(0, exit_status.find(".SH", 4));
+    EXPECT_NE(exit_status.find(".B 143"), std::string::npos) << "the manual's exit status:\n" << exit_status;
+
+    int by_the_signal = 0;
+    for (int round = 0; round < 20; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            execl(TRAMZEL_PROGRAM, TRAMZEL_PROGRAM, nullptr);
+            _exit(127);
+        }
+        std::error_code error;
+        auto exe = [&] { return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error); };
+        ASSERT_TRUE(test::eventually([&] { return exe() == TRAMZEL_PROGRAM; }, 20s));
+        // Sent while it loads; should main have come first, it ends as asked, with code 0.
+        bool before_main = !catches(pid, SIGTERM);
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (before_main && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+            ++by_the_signal;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": status " << status;
+    }
+    EXPECT_GT(by_the_signal, 0) << "no request came before main";
 }
 
 } // namespace
