@@ -17,6 +17,9 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 using namespace x_session;
@@ -149,6 +152,80 @@ void a_window_destroyed_from_outside_ends_it(Session& session, const char*)
     ends_with_code(session, 1, 10s, "its window was destroyed");
 }
 
+// The slider's pixels, row by row, as the server shows them.
+struct SliderImage {
+    std::vector<unsigned long> pixels;
+    unsigned long at(int x, int y) const { return pixels[static_cast<std::size_t>(y * slider_width + x)]; }
+    bool operator==(const SliderImage&) const = default;
+};
+
+// The rows above the tick marks, whose shade follows the window's state (active, hovered) in
+// some styles.
+constexpr int slider_rows = slider_height - 6;
+
+SliderImage slider_image(const Session& session)
+{
+    return {session.Image(slider_left, slider_top, slider_width, slider_rows)};
+}
+
+// A click anywhere on the slider off its handle, its tick marks and border too, pages toward the
+// click, as on a native track bar: right, left and right again come back to the same picture.
+// And its selection (120 to 160) lies under the handle: at 150, the middle, the handle's centre
+// shows none of the selection's colour that lies on either side of it.
+void the_slider_pages_toward_a_click_and_keeps_its_handle_whole(Session& session, const char*)
+{
+    // A change shows over a frame or two (the focus, then the handle), so a picture is taken
+    // once it has held still for a few looks.
+    auto settled = [&] {
+        SliderImage last = slider_image(session), now;
+        for (int same = 0; same < 5; same = now == last ? same + 1 : 0) {
+            std::this_thread::sleep_for(20ms);
+            last = std::exchange(now, slider_image(session));
+        }
+        return now;
+    };
+    auto changes_from = [&](const SliderImage& before) {
+        check(eventually([&] { return slider_image(session) != before; }, 10s),
+            "a click on the slider off its handle did not move it");
+        return settled();
+    };
+    const int tick_row = slider_height - 3, border_row = 0; // where it is clicked
+    SliderImage at_131 = settled();
+    session.Click(slider_width - 60, slider_top + tick_row);
+    SliderImage right = changes_from(at_131);
+    session.Click(20, slider_top + border_row);
+    changes_from(right);
+    session.Click(slider_width - 60, slider_top + tick_row);
+    check(eventually([&] { return slider_image(session) == right; }, 10s),
+        "a click at the left did not page back to the left");
+
+    session.Keys({XK_Home});
+    for (int page = 0; page < 10; ++page)
+        session.Keys({XK_Page_Up});
+    const int centre = slider_width / 2, inside_left = centre - 50, inside_right = centre + 50, outside = slider_width - 80;
+    // Rows whose colour is the same on both sides of the handle and differs beyond the
+    // selection's end are the selection's; the handle at 150 covers them at its centre.
+    std::vector<int> selection_rows;
+    std::string crossed;
+    bool under = eventually([&] {
+        SliderImage image = slider_image(session);
+        selection_rows.clear();
+        crossed.clear();
+        for (int row = 0; row < slider_rows; ++row) {
+            if (image.at(inside_left, row) != image.at(inside_right, row) || image.at(inside_right, row) == image.at(outside, row))
+                continue;
+            selection_rows.push_back(row);
+            if (image.at(centre, row) == image.at(inside_right, row))
+                crossed += ' ' + std::to_string(row);
+        }
+        return !selection_rows.empty() && crossed.empty();
+    }, 10s);
+    check(!selection_rows.empty(), "no selection is drawn between 120 and 160");
+    check(under, "the selection is drawn across the handle on rows" + crossed);
+    std::printf("real window: the slider paged right, left and right; the selection lies under the handle on rows %d to %d\n",
+        selection_rows.front(), selection_rows.back());
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* desktop_file);
@@ -159,6 +236,7 @@ constexpr Scenario scenarios[] = {
     {"launcher", belongs_to_its_launcher},
     {"reset-clicks", every_reset_click_stays},
     {"typing", typed_letters_stay},
+    {"slider", the_slider_pages_toward_a_click_and_keeps_its_handle_whole},
     {"server-stops", a_stopped_server_ends_it},
     {"connection-killed", a_killed_connection_ends_it},
     {"window-destroyed", a_window_destroyed_from_outside_ends_it},

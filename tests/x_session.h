@@ -17,9 +17,10 @@
 namespace x_session {
 
 // Where the main window's controls are, in its client area: the strip, a point inside it, the
-// slider and the lock.
+// slider, a point inside it, and the lock.
 inline constexpr int strip_left = 0, strip_top = 8, strip_width = 713, strip_height = 22;
 inline constexpr int strip_x = 400, strip_y = 19;
+inline constexpr int slider_left = 0, slider_top = 32, slider_width = 713, slider_height = 25;
 inline constexpr int slider_x = 356, slider_y = 44;
 inline constexpr int lock_x = 416, lock_y = 192;
 

@@ -1,8 +1,11 @@
-// A horizontal slider that also draws a selection range on its track (display only) and a
-// sunken 3-D border, as the speed slider's layout asks.
+// A horizontal slider that also draws a selection range in its groove (display only) and a
+// sunken 3-D border, as the speed slider's layout asks, and that pages toward a press anywhere
+// on it, as a native track bar does.
 #pragma once
 
 #include <QSlider>
+#include <QStyle>
+#include <utility>
 
 class TrackBarWidget : public QSlider {
     Q_OBJECT
@@ -19,8 +22,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QRect part(QStyle::SubControl control) const;
+    std::pair<int, int> channel_rows() const;
+
     int sel_start_ = 0;
     int sel_end_ = 0;
 };
