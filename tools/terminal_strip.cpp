@@ -12,6 +12,8 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -20,10 +22,26 @@ constexpr std::size_t strip_length = 100;
 constexpr double frame_days = 1.0 / 60 / 86'400;
 
 volatile std::sig_atomic_t ending = 0;
+volatile std::sig_atomic_t resized = 0;
 
 void on_end_request(int)
 {
     ending = 1;
+}
+
+void on_resize(int)
+{
+    resized = 1;
+}
+
+// How many of the strip's characters fit on one line of the terminal: a longer line would wrap,
+// and each redraw would leave its first row behind.
+std::size_t shown_length()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return strip_length;
+    return std::min<std::size_t>(strip_length, size.ws_col);
 }
 
 // What each byte looks like on the line: as the window's boxes show it (control codes, which a
@@ -67,16 +85,29 @@ int show_strip(StreamSource& source, double period)
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    action.sa_handler = on_resize;
+    sigaction(SIGWINCH, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     char strip[strip_length];
     std::fill(std::begin(strip), std::end(strip), '_');
     char fresh[strip_length];
-    char line[1 + 4 * strip_length] = {'\r'};
-    bool alive = write_all("\x1b[?25l"); // no cursor jumping along the line
-    bool changed = true;
+    // The terminal does not wrap the line: a frame drawn for the old width may still be on its
+    // way when the terminal shrinks. And the cursor is kept at the start of the line, where a
+    // terminal that rewraps its lines on a resize keeps it too: from there a redraw after a
+    // resize first erases whatever the old line has become, one row or several.
+    constexpr std::string_view after_resize = "\x1b[J";
+    char line[1 + after_resize.size() + 4 * strip_length + 1] = {'\r'};
+    std::size_t length = shown_length();
+    bool alive = write_all("\x1b[?25l\x1b[?7l"); // no cursor jumping along the line, no wrapping
+    bool changed = true, erase = false;
     TDateTime TMax = Now() + 1E-6;
     while (alive && !ending) {
+        if (resized) {
+            resized = 0;
+            length = shown_length();
+            changed = erase = true;
+        }
         TDateTime now = Now();
         if (now - TMax > 0) {
             // Every character due since the last frame, as the window's ticks would add them
@@ -90,12 +121,18 @@ int show_strip(StreamSource& source, double period)
             changed = true;
         }
         if (changed) {
-            alive = write_all({line, 1 + to_utf8(shown, strip, strip_length, line + 1)});
+            char* at = line + 1;
+            if (std::exchange(erase, false))
+                at = std::copy(after_resize.begin(), after_resize.end(), at);
+            at += to_utf8(shown, strip + strip_length - length, length, at);
+            *at++ = '\r';
+            alive = write_all({line, static_cast<std::size_t>(at - line)});
             changed = false;
         }
         sleep_days(std::max(frame_days, TMax - Now()));
     }
-    // The line back clean, and the cursor shown: the shell's prompt comes up where the strip was.
-    write_all("\r\x1b[K\x1b[?25h");
+    // The line back clean, wrapping on and the cursor shown: the shell's prompt comes up where
+    // the strip was.
+    write_all("\r\x1b[J\x1b[?7h\x1b[?25h");
     return 0;
 }

@@ -1,6 +1,7 @@
 // The program's strip in a terminal, for a machine without a display: the last 100 characters
-// of the stream on one line, redrawn in place at most 60 times a second, one character due per
-// `period` days as in the window.
+// of the stream on one line (as many as fit, in a narrower terminal, following its resizes),
+// redrawn in place at most 60 times a second, one character due per `period` days as in the
+// window.
 #pragma once
 
 class StreamSource;
