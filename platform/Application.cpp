@@ -97,7 +97,12 @@ void TApplication::Run()
     if (terminated_ || forms_.empty())
         return;
     forms_.front()->Show();
-    platform::WindowWatch watch(*forms_.front()->Widget());
+    platform::WindowWatch watch(*forms_.front()->Widget(), [this](QWidget& window) {
+        for (auto& form : forms_) {
+            if (form->Widget() == &window)
+                form->WindowDestroyed();
+        }
+    });
     // A loop of its own, which Terminate ends alone: QCoreApplication::exit would also refuse
     // every event loop started after it, such as a test's next wait.
     QEventLoop loop;

@@ -103,7 +103,10 @@ void close_display(std::unique_ptr<QApplication> qt)
 // manager) leaves Qt believing the window is still shown; the server tells us so, on X11.
 class WindowWatch::Filter : public QAbstractNativeEventFilter {
 public:
-    explicit Filter(const QWidget& main_window) : main_window_(main_window) {}
+    Filter(const QWidget& main_window, std::function<void(QWidget&)> lost)
+        : main_window_(main_window), lost_(std::move(lost))
+    {
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
@@ -115,15 +118,18 @@ public:
         auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
         if (destroyed->window == main_window_.internalWinId())
             end_without_display("another program destroyed the main window");
+        if (QWidget* window = QWidget::find(destroyed->window); window && window->isWindow())
+            lost_(*window);
         return false;
     }
 
 private:
     const QWidget& main_window_;
+    std::function<void(QWidget&)> lost_;
 };
 
-WindowWatch::WindowWatch(const QWidget& main_window)
-    : filter_(std::make_unique<Filter>(main_window))
+WindowWatch::WindowWatch(const QWidget& main_window, std::function<void(QWidget& window)> lost)
+    : filter_(std::make_unique<Filter>(main_window, std::move(lost)))
 {
     QCoreApplication::instance()->installNativeEventFilter(filter_.get());
 }

@@ -4,6 +4,7 @@
 // closing the connection), and the main window destroyed by another program.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +19,11 @@ namespace platform {
 std::unique_ptr<QApplication> open_display(const std::string& program);
 void close_display(std::unique_ptr<QApplication> qt);
 
-// While it lives, ends the program as above when another program destroys `main_window`.
+// While it lives, ends the program as above when another program destroys `main_window`, and
+// calls `lost` with any other window of the program that another program destroys.
 class WindowWatch {
 public:
-    explicit WindowWatch(const QWidget& main_window);
+    WindowWatch(const QWidget& main_window, std::function<void(QWidget& window)> lost);
     ~WindowWatch();
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;

@@ -14,6 +14,15 @@ class FormWidget : public QWidget {
 public:
     explicit FormWidget(TForm& form) : form_(form) {}
 
+    // Qt would go on using the window the server no longer has, and show nothing.
+    void ForgetNativeWindow()
+    {
+        const QPoint place = pos();
+        destroy(true, true);
+        hide();
+        move(place);
+    }
+
 protected:
     void closeEvent(QCloseEvent* event) override
     {
@@ -89,6 +98,11 @@ void TForm::Show()
     widget_->show();
     widget_->raise();
     widget_->activateWindow();
+}
+
+void TForm::WindowDestroyed()
+{
+    widget_->ForgetNativeWindow();
 }
 
 void TForm::Hide()

@@ -34,6 +34,9 @@ public:
     void Hide();
     // What the close button does: the main window ends the program, another window hides.
     void Close();
+    // Another program destroyed the window: it is hidden, and the next Show makes it anew,
+    // controls, texts and place as they were.
+    void WindowDestroyed();
 
     ReadOnlyProperty<TForm, bool> Visible{*this, &TForm::GetVisible};
     TNotifyEvent OnDestroy;

@@ -226,6 +226,51 @@ void the_slider_pages_toward_a_click_and_keeps_its_handle_whole(Session& session
         selection_rows.front(), selection_rows.back());
 }
 
+// About and Sources, destroyed by another program (as `xdotool windowclose` does), come back at
+// the next click of their buttons: in their places, at their sizes, with what the user typed in
+// their memo; the program goes on.
+void destroyed_windows_come_back(Session& session, const char*)
+{
+    struct Case {
+        const char* title;
+        int button_x;
+        XRectangle place;
+        int memo_x, memo_y;
+    };
+    const Case cases[] = {
+        {"О программе...", 596, {336, 239, 322, 186}, 150, 150},
+        {"Исходник", 676, {292, 134, 410, 379}, 240, 200},
+    };
+    const int button_y = 195;
+    for (const Case& c : cases) {
+        Window window = 0;
+        auto opened = [&] {
+            session.Click(c.button_x, button_y);
+            return eventually([&] { return (window = session.ShownWindow(c.title)) != 0; }, 10s);
+        };
+        check(opened(), std::string(c.title) + " did not open");
+        session.Click(window, c.memo_x, c.memo_y);
+        session.Type("kept");
+        check(session.CopyFocusedText().find("kept") != std::string::npos,
+            std::string(c.title) + ": typing into the memo did not stay");
+        XDestroyWindow(session.X(), window);
+        XFlush(session.X());
+        check(eventually([&] { return session.ShownWindow(c.title) == 0; }, 10s), std::string(c.title) + " was not destroyed");
+        check(opened(), std::string(c.title) + " did not open again after another program destroyed it");
+        XRectangle place = session.Place(window);
+        check(place.x == c.place.x && place.y == c.place.y && place.width == c.place.width
+                && place.height == c.place.height,
+            std::string(c.title) + " came back at " + std::to_string(place.x) + "," + std::to_string(place.y) + " "
+                + std::to_string(place.width) + "x" + std::to_string(place.height));
+        session.Click(window, c.memo_x, c.memo_y);
+        std::string memo = session.CopyFocusedText();
+        check(memo.find("kept") != std::string::npos, std::string(c.title) + ": the memo came back without what was typed");
+    }
+    if (session.WaitForExit(0ms))
+        throw Failure("the program ended: " + session.Errors());
+    std::printf("real window: About and Sources came back, in place and as typed, after being destroyed\n");
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* desktop_file);
@@ -237,6 +282,7 @@ constexpr Scenario scenarios[] = {
     {"reset-clicks", every_reset_click_stays},
     {"typing", typed_letters_stay},
     {"slider", the_slider_pages_toward_a_click_and_keeps_its_handle_whole},
+    {"aux-windows-destroyed", destroyed_windows_come_back},
     {"server-stops", a_stopped_server_ends_it},
     {"connection-killed", a_killed_connection_ends_it},
     {"window-destroyed", a_window_destroyed_from_outside_ends_it},

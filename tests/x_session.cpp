@@ -157,11 +157,11 @@ std::vector<unsigned long> Session::Image(int x, int y, int width, int height) c
     return pixels;
 }
 
-void Session::Click(int x, int y)
+void Session::Click(Window window, int x, int y)
 {
     int root_x, root_y;
     Window child;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &root_x, &root_y, &child);
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &root_x, &root_y, &child);
     XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
@@ -247,6 +247,24 @@ Time Session::ServerTime()
     if (!eventually(stamped, 10s))
         throw Failure("the X server gave no time");
     return event.xproperty.time;
+}
+
+Window Session::ShownWindow(const std::string& title) const
+{
+    Window window = find_window(DefaultRootWindow(display_), title);
+    XWindowAttributes attributes;
+    return window && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable ? window : 0;
+}
+
+XRectangle Session::Place(Window window) const
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(attributes.width),
+        static_cast<unsigned short>(attributes.height)};
 }
 
 Window Session::find_window(Window under, const std::string& title) const

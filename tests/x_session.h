@@ -63,8 +63,13 @@ public:
     // row by row; empty while the window is not shown.
     std::vector<unsigned long> Image(int x, int y, int width, int height) const;
 
-    // A click of the left button at `x`, `y` of the main window's client area.
-    void Click(int x, int y);
+    // A click of the left button at `x`, `y` of the main window's client area, or of `window`'s.
+    void Click(int x, int y) { Click(window_, x, y); }
+    void Click(Window window, int x, int y);
+    // The program's window shown with `title`, or 0.
+    Window ShownWindow(const std::string& title) const;
+    // Where `window`'s client area stands on the screen, and its size.
+    XRectangle Place(Window window) const;
     // Keys pressed together, the first ones held while the last is struck.
     void Keys(std::initializer_list<KeySym> keys);
     void Type(const std::string& lower_case_letters);
