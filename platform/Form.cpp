@@ -4,8 +4,11 @@
 #include "platform/Layouts.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -52,6 +55,25 @@ Qt::WindowFlags window_flags(const QString& border_icons)
     return flags;
 }
 
+// A window whose place would put part of it off the screen (a small screen, a large scale) is
+// moved just enough to fit, or to the screen's top left corner when it is larger than the
+// screen; wherever it fits, its place stays as it is.
+void fit_on_screen(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QPoint place = frame.topLeft();
+    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
+    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        window.move(place);
+}
+
 void apply_form_properties(QWidget* form)
 {
     if (QVariant icons = form->property("BorderIcons"); icons.isValid())
@@ -95,6 +117,8 @@ void TForm::BeforeDestruction()
 
 void TForm::Show()
 {
+    if (!widget_->isVisible())
+        fit_on_screen(*widget_);
     widget_->show();
     widget_->raise();
     widget_->activateWindow();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -271,9 +272,49 @@ void destroyed_windows_come_back(Session& session, const char*)
     std::printf("real window: About and Sources came back, in place and as typed, after being destroyed\n");
 }
 
+// At twice the scale on a screen of 1600 × 1000 the main window and Sources do not fit at their
+// places: each is moved just enough to fit, and About, which fits, stays at its place. On a
+// screen narrower than the main window, the window stands at its left edge.
+void windows_fit_on_a_small_screen(Session& session, const char*)
+{
+    auto expect_place = [&](Window window, const char* title, XRectangle expected) {
+        XRectangle place = session.Place(window);
+        check(place.x == expected.x && place.y == expected.y && place.width == expected.width
+                && place.height == expected.height,
+            std::string(title) + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y) + " "
+                + std::to_string(place.width) + "x" + std::to_string(place.height));
+    };
+    expect_place(session.MainWindow(), "the main window", {1600 - 1436, 2 * 113, 1436, 428});
+    struct Case {
+        const char* title;
+        int button_x;
+        XRectangle place;
+    };
+    const Case cases[] = {
+        {"О программе...", 2 * 596, {2 * 336, 2 * 239, 644, 372}},
+        {"Исходник", 2 * 676, {2 * 292, 1000 - 758, 820, 758}},
+    };
+    for (const Case& c : cases) {
+        session.Click(c.button_x, 2 * 195);
+        Window window = 0;
+        check(eventually([&] { return (window = session.ShownWindow(c.title)) != 0; }, 10s), std::string(c.title) + " did not open");
+        expect_place(window, c.title, c.place);
+    }
+    std::printf("real window: at scale 2 on 1600 x 1000 the main window and Sources moved just enough to fit, About stayed\n");
+}
+
+void a_window_wider_than_the_screen_stands_at_its_left(Session& session, const char*)
+{
+    XRectangle place = session.Place(session.MainWindow());
+    check(place.x == 0 && place.y == 2 * 113, "the main window stands at " + std::to_string(place.x) + "," + std::to_string(place.y));
+    std::printf("real window: at scale 2 on 1280 x 1024 the main window stands at the left edge\n");
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* desktop_file);
+    const char* screen = "1024x768x24";
+    const char* scale = "1";
 };
 
 constexpr Scenario scenarios[] = {
@@ -283,6 +324,8 @@ constexpr Scenario scenarios[] = {
     {"typing", typed_letters_stay},
     {"slider", the_slider_pages_toward_a_click_and_keeps_its_handle_whole},
     {"aux-windows-destroyed", destroyed_windows_come_back},
+    {"small-screen", windows_fit_on_a_small_screen, "1600x1000x24", "2"},
+    {"narrow-screen", a_window_wider_than_the_screen_stands_at_its_left, "1280x1024x24", "2"},
     {"server-stops", a_stopped_server_ends_it},
     {"connection-killed", a_killed_connection_ends_it},
     {"window-destroyed", a_window_destroyed_from_outside_ends_it},
@@ -303,7 +346,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        Session session(argv[2], argv[3]);
+        setenv("QT_SCALE_FACTOR", scenario->scale, 1);
+        Session session(argv[2], argv[3], scenario->screen);
         scenario->run(session, argv[4]);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "real window: %s: %s\n", argv[1], failure.what());

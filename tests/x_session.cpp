@@ -41,7 +41,7 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return true;
 }
 
-XServer::XServer(const char* xvfb)
+XServer::XServer(const char* xvfb, const char* screen)
 {
     int display_pipe[2];
     if (pipe(display_pipe) != 0)
@@ -51,7 +51,7 @@ XServer::XServer(const char* xvfb)
         close(display_pipe[0]);
         dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
         std::string fd = std::to_string(display_pipe[1]);
-        execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
             static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -75,7 +75,7 @@ void XServer::Stop()
     pid_ = -1;
 }
 
-Session::Session(const char* xvfb, const char* program) : server_(xvfb)
+Session::Session(const char* xvfb, const char* program, const char* screen) : server_(xvfb, screen)
 {
     // A request about a window that is not shown yet, or no longer there, fails; the waits
     // look again.

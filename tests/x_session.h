@@ -35,7 +35,8 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // An X server of the caller's own, so that it can be stopped under the program.
 class XServer {
 public:
-    explicit XServer(const char* xvfb);
+    // `screen` as Xvfb takes it: width x height x depth.
+    explicit XServer(const char* xvfb, const char* screen = "1024x768x24");
     ~XServer() { Stop(); }
 
     void Stop();
@@ -46,11 +47,11 @@ private:
     std::string name_;
 };
 
-// Starts `program` on a new server and waits until its main window is shown and its strip
-// moves on the screen.
+// Starts `program` on a new server (of `screen`'s size) and waits until its main window is
+// shown and its strip moves on the screen.
 class Session {
 public:
-    Session(const char* xvfb, const char* program);
+    Session(const char* xvfb, const char* program, const char* screen = "1024x768x24");
     ~Session();
 
     Display* X() const { return display_; }
