@@ -12,7 +12,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev
-    fonts-liberation
+    fonts-liberation fonts-freefont-ttf
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
     qt6-translations-l10n
     weston qt6-wayland tmux
@@ -83,7 +83,7 @@ package() {
     local depends files
     depends=$(dpkg-deb -f "$deb" Depends)
     files=$(dpkg-deb -c "$deb")
-    for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation qt6-translations-l10n; do
+    for needed in libqt6widgets6 qt6-qpa-plugins fonts-liberation fonts-freefont-ttf qt6-translations-l10n; do
         grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed"; return 1; }
     done
     for path in usr/bin/tramzel usr/bin/tramzel-stream usr/share/applications/ usr/share/metainfo/ \

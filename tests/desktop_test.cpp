@@ -1,10 +1,13 @@
 // What a desktop expects of the windows: names for assistive technology, keyboard reach, and a
 // layout that holds at any scale.
+#include "platform/Cp1251.h"
 #include "support.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <cstdlib>
@@ -23,6 +26,23 @@ TEST_F(Desktop, EveryControlHasAnAccessibleName)
             EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
         }
     }
+}
+
+// The boxes show a control code by its picture; a system without a font that has them all would
+// show a box for each.
+TEST_F(Desktop, SomeFontHasThePictureOfEveryControlCode)
+{
+    const QStringList families = QFontDatabase::families();
+    const bool found = std::any_of(families.begin(), families.end(), [](const QString& family) {
+        QFontMetrics metrics{QFont(family)};
+        for (int byte = 0; byte < 256; ++byte) {
+            char16_t shown = platform::cp1251_shown(static_cast<unsigned char>(byte));
+            if (shown != platform::cp1251_unicode(static_cast<unsigned char>(byte)) && !metrics.inFontUcs4(shown))
+                return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(found) << "no font has the pictures U+2400 to U+241F, U+2421 and U+FFFD";
 }
 
 TEST_F(Desktop, TheTabKeyReachesTheControlsInTheLayoutsOrder)
