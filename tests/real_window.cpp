@@ -250,6 +250,8 @@ void destroyed_windows_come_back(Session& session, const char*)
             return eventually([&] { return (window = session.ShownWindow(c.title)) != 0; }, 10s);
         };
         check(opened(), std::string(c.title) + " did not open");
+        // A person types once the window has come to the front with the keyboard's focus.
+        check(eventually([&] { return session.Focused(window); }, 10s), std::string(c.title) + " did not take the focus");
         session.Click(window, c.memo_x, c.memo_y);
         session.Type("kept");
         check(session.CopyFocusedText().find("kept") != std::string::npos,
@@ -263,9 +265,10 @@ void destroyed_windows_come_back(Session& session, const char*)
                 && place.height == c.place.height,
             std::string(c.title) + " came back at " + std::to_string(place.x) + "," + std::to_string(place.y) + " "
                 + std::to_string(place.width) + "x" + std::to_string(place.height));
+        check(eventually([&] { return session.Focused(window); }, 10s), std::string(c.title) + " did not take the focus again");
         session.Click(window, c.memo_x, c.memo_y);
         std::string memo = session.CopyFocusedText();
-        check(memo.find("kept") != std::string::npos, std::string(c.title) + ": the memo came back without what was typed");
+        check(memo.find("kept") != std::string::npos, std::string(c.title) + ": the memo came back without what was typed: " + memo);
     }
     if (session.WaitForExit(0ms))
         throw Failure("the program ended: " + session.Errors());

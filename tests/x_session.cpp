@@ -256,6 +256,14 @@ Window Session::ShownWindow(const std::string& title) const
     return window && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable ? window : 0;
 }
 
+bool Session::Focused(Window window) const
+{
+    Window focus = 0;
+    int revert;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == window;
+}
+
 XRectangle Session::Place(Window window) const
 {
     XWindowAttributes attributes{};

@@ -69,6 +69,8 @@ public:
     void Click(Window window, int x, int y);
     // The program's window shown with `title`, or 0.
     Window ShownWindow(const std::string& title) const;
+    // Whether the keyboard's input goes to `window` now.
+    bool Focused(Window window) const;
     // Where `window`'s client area stands on the screen, and its size.
     XRectangle Place(Window window) const;
     // Keys pressed together, the first ones held while the last is struck.
