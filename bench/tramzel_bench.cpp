@@ -31,12 +31,17 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <random>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -253,6 +258,126 @@ double ticks_per_s_busy_cpu(std::chrono::milliseconds duration)
     return ticks;
 }
 
+// CPU-bound neighbours: processes of their own, each held to one of `cpus`, counting as they
+// spin, as other programs on the machine would.
+class Neighbours {
+public:
+    explicit Neighbours(const std::vector<int>& cpus)
+        : counts_(static_cast<std::atomic<std::uint64_t>*>(mmap(nullptr, cpus.size() * sizeof(std::atomic<std::uint64_t>),
+              PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))),
+          size_(cpus.size())
+    {
+        for (std::size_t i = 0; i < cpus.size(); ++i) {
+            new (&counts_[i]) std::atomic<std::uint64_t>(0);
+            pid_t pid = fork();
+            if (pid == 0) {
+                hold_to(cpus[i]);
+                for (std::uint64_t spun = 0;; ++spun) {
+                    // A thousand empty turns between counts, which the compiler may not drop.
+                    for (int spin = 0; spin < 1000; ++spin)
+                        asm volatile("");
+                    counts_[i].store(spun, std::memory_order_relaxed);
+                }
+            }
+            pids_.push_back(pid);
+        }
+    }
+    ~Neighbours()
+    {
+        for (pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        munmap(counts_, size_ * sizeof(std::atomic<std::uint64_t>));
+    }
+    std::uint64_t count() const
+    {
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < size_; ++i)
+            total += counts_[i].load(std::memory_order_relaxed);
+        return total;
+    }
+
+private:
+    std::atomic<std::uint64_t>* counts_;
+    std::size_t size_;
+    std::vector<pid_t> pids_;
+};
+
+std::vector<int> every_processor()
+{
+    cpu_set_t allowed;
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    return cpus;
+}
+
+// The neighbours' speed while the window runs at the default speed, against their speed while
+// it does not (this thread sleeps, so no tick runs and the worker waits): medians of three
+// interleaved one-second samples of each.
+double neighbours_speed_ratio(const std::vector<int>& cpus)
+{
+    set_speed(131);
+    Neighbours neighbours(cpus);
+    std::vector<double> with, without;
+    auto sample = [&](const std::function<void()>& run) {
+        std::uint64_t before = neighbours.count();
+        auto start = Clock::now();
+        run();
+        return (neighbours.count() - before) / seconds_since(start);
+    };
+    for (int i = 0; i < 3; ++i) {
+        with.push_back(sample([] { run_for(1s); }));
+        without.push_back(sample([] { std::this_thread::sleep_for(1s); }));
+    }
+    return median(with) / median(without);
+}
+
+// Ticks a second at the default speed with a CPU-bound program on every processor: the worker,
+// at the lowest priority, yields to every one of them.
+double ticks_per_s_all_busy(std::chrono::milliseconds duration)
+{
+    Neighbours neighbours(every_processor());
+    return measure(131, duration).ticks_per_s;
+}
+
+// Processor cores the real program uses at the default speed, as the system counts them from
+// outside (/proc/PID/stat): the median of three 3 s samples of one run.
+double cpu_cores_default_outside()
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(TRAMZEL_PROGRAM, TRAMZEL_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto cpu_seconds = [pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        unsigned long long ticks = 0;
+        for (int i = 3; fields >> field && i <= 15; ++i)
+            if (i >= 14)
+                ticks += std::stoull(field);
+        return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    };
+    std::this_thread::sleep_for(1s);
+    std::vector<double> samples;
+    for (int i = 0; i < 3; ++i) {
+        double before = cpu_seconds();
+        auto start = Clock::now();
+        std::this_thread::sleep_for(3s);
+        samples.push_back((cpu_seconds() - before) / seconds_since(start));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return median(samples);
+}
+
 // From a click on the copy box, posted as the window system would deliver it, to the copy done.
 double click_latency_ms_p99(int samples)
 {
@@ -399,8 +524,8 @@ void report_streams()
 
 int main()
 {
+    report("cpu_cores_default_outside", cpu_cores_default_outside());
     report("pingpong_per_s", median_pingpong_per_s());
-    report("pingpong_same_cpu_per_s", median_pingpong_per_s(sched_getcpu()));
     // The real program in a process of its own, started before this one has any thread of Qt's.
     std::printf("click_latency_ms_p99_x11: %s\n", click_latency_ms_p99_x11(200).c_str());
     std::fflush(stdout);
@@ -408,8 +533,15 @@ int main()
     TApplication application;
     open_windows();
 
-    Rates idle = measure(131, 3s);
-    report("ticks_per_s_idle", idle.ticks_per_s);
+    // The ticks beside their reference, in turn, so that a slow moment of the machine touches
+    // both alike.
+    std::vector<double> same_cpu, idle;
+    for (int sample = 0; sample < 3; ++sample) {
+        same_cpu.push_back(pingpong_per_s(1s, sched_getcpu()));
+        idle.push_back(measure(131, 2s).ticks_per_s);
+    }
+    report("pingpong_same_cpu_per_s", median(same_cpu));
+    report("ticks_per_s_idle", median(idle));
     Rates fastest = measure(200, 3s);
     report("chars_per_s_max", fastest.chars_per_s);
     report("ticks_per_s_max", fastest.ticks_per_s);
@@ -433,6 +565,9 @@ int main()
     report("cpu_cores_default_ui", median(ui));
     report("cpu_cores_default_worker", median(worker));
     report("ticks_per_s_busy_cpu", ticks_per_s_busy_cpu(3s));
+    report("ticks_per_s_all_busy", ticks_per_s_all_busy(3s));
+    report("neighbour_speed_ratio_same_cpu", neighbours_speed_ratio({sched_getcpu()}));
+    report("neighbour_speed_ratio_all_busy", neighbours_speed_ratio(every_processor()));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

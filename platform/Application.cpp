@@ -16,6 +16,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <filesystem>
@@ -82,6 +83,10 @@ void TApplication::Initialize()
 
     end_request_wakeup_.Watch([this] { Terminate(); });
     hand_off_wakeup_.Watch([] { platform::hand_offs().run_pending(); });
+    // Whether calls come or not: a worker starved on the UI thread's processor makes none.
+    auto* share_check = new QTimer(qt_.get());
+    QObject::connect(share_check, &QTimer::timeout, [] { platform::hand_offs().check_processor_share(); });
+    share_check->start(5);
     platform::hand_offs().set_waker([this] { hand_off_wakeup_.Wake(); });
 }
 

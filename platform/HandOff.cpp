@@ -9,10 +9,11 @@ namespace platform {
 namespace {
 
 constexpr auto next_call_lookout = std::chrono::microseconds(30);
+constexpr auto next_call_wait = std::chrono::microseconds(200);
 constexpr auto longest_batch = std::chrono::milliseconds(2);
 
 // Looking out for the next call only helps when the worker can run meanwhile, on another
-// processor; on a single one it would only keep the worker waiting.
+// processor; on the same one it would only keep the worker waiting.
 bool several_processors()
 {
     cpu_set_t allowed;
@@ -23,7 +24,7 @@ bool several_processors()
 
 void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 {
-    Request request{caller, &call, nullptr};
+    Request request{caller, ProcessorShare::this_thread(), &call, nullptr};
     std::function<void()> waker;
     {
         std::lock_guard lock(mutex_);
@@ -53,8 +54,14 @@ void HandOffQueue::run_pending()
     const auto batch_end = Clock::now() + longest_batch;
     while (Request* request = next_request(outermost, batch_end)) {
         run(*request);
-        if (outermost && worth_looking_out)
+        if (!outermost)
+            continue;
+        if (share_.shared()) {
+            if (!wait_for_next_call())
+                share_.missed();
+        } else if (worth_looking_out) {
             look_out_for_next_call(batch_end);
+        }
     }
 }
 
@@ -81,6 +88,7 @@ HandOffQueue::Request* HandOffQueue::next_request(bool outermost, Clock::time_po
 
 void HandOffQueue::run(Request& request)
 {
+    share_.call_from(request.thread);
     running_callers_.push_back(request.caller);
     try {
         (*request.call)();
@@ -101,6 +109,20 @@ void HandOffQueue::look_out_for_next_call(Clock::time_point batch_end) const
     const auto until = std::min(Clock::now() + next_call_lookout, batch_end);
     while (pending_count_.load(std::memory_order_acquire) == 0 && Clock::now() < until) {
     }
+}
+
+bool HandOffQueue::wait_for_next_call() const
+{
+    // Giving the processor up is all it takes: the worker, at the lowest priority, runs on it
+    // only when nothing else wants it, and is back with its next call at once. Sleeping on the
+    // condition variable would cost a wake on each side.
+    const auto until = Clock::now() + next_call_wait;
+    while (pending_count_.load(std::memory_order_acquire) == 0) {
+        if (Clock::now() >= until)
+            return false;
+        sched_yield();
+    }
+    return true;
 }
 
 void HandOffQueue::wait(const std::function<bool()>& ready, std::chrono::milliseconds timeout)

@@ -3,6 +3,8 @@
 // see inside Qt's own locks), and it can be tested with plain threads.
 #pragma once
 
+#include "platform/ProcessorShare.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,12 +22,17 @@ public:
     // that `call` raised is raised again here. `caller` identifies the worker's thread object.
     void call(const void* caller, const std::function<void()>& call);
 
-    // On the UI thread: runs the pending calls, in the order they were handed over. A worker
-    // that hands calls over back to back has its next one ready a few microseconds after the
-    // last returned, so the UI thread looks out for it that long before it goes back to its
-    // event loop, which would cost a second wake-up per call; it goes back at least every
+    // On the UI thread: runs the pending calls, in the order they were handed over, with the
+    // worker held to the UI thread's processor (ProcessorShare). A worker that runs elsewhere
+    // and hands calls over back to back has its next one ready a few microseconds after the
+    // last returned, so the UI thread then looks out for it that long before it goes back to
+    // its event loop, which would cost a second wake-up per call; it goes back at least every
     // couple of milliseconds all the same.
     void run_pending();
+
+    // On the UI thread, every few milliseconds: lets a worker go from the UI thread's
+    // processor when it is starved there.
+    void check_processor_share() { share_.check(calls_run_); }
 
     // On the UI thread: blocks until a call is pending or `ready()` holds, at most `timeout`.
     void wait(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
@@ -47,6 +54,7 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Request {
         const void* caller;
+        pid_t thread;
         const std::function<void()>* call;
         std::exception_ptr error;
         bool done = false;
@@ -57,8 +65,11 @@ private:
     // Runs `request` and releases the worker that waits for it.
     void run(Request& request);
     // Waits a few microseconds for the worker's next call, which a worker that hands calls over
-    // back to back has ready by then: cheaper than going back to the event loop to be woken.
+    // back to back has ready by then: cheaper than going back to the event loop to be woken. A
+    // worker on another processor is looked out for without sleeping; one on this processor
+    // runs only while the UI thread gives the processor up. Whether the call came.
     void look_out_for_next_call(Clock::time_point batch_end) const;
+    bool wait_for_next_call() const;
 
     std::mutex mutex_;
     std::condition_variable ui_wakeup_;
@@ -69,6 +80,7 @@ private:
     std::function<void()> waker_;
     std::vector<const void*> running_callers_; // UI thread only; calls can nest
     std::uint64_t calls_run_ = 0;              // UI thread only
+    ProcessorShare share_;                     // UI thread only
 };
 
 // The process's one queue: there is one UI thread.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <stdexcept>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -103,6 +104,106 @@ protected:
 void pump()
 {
     QCoreApplication::processEvents();
+}
+
+// The processors a thread may run on.
+std::vector<int> processors_of(pid_t tid)
+{
+    cpu_set_t set;
+    std::vector<int> cpus;
+    if (sched_getaffinity(tid, sizeof set, &set) != 0)
+        return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            cpus.push_back(cpu);
+    return cpus;
+}
+
+// Holds the calling thread to `cpus` until the end of the scope.
+class HeldTo {
+public:
+    explicit HeldTo(const std::vector<int>& cpus) : before_(processors_of(0)) { hold(cpus); }
+    ~HeldTo() { hold(before_); }
+    static void hold(const std::vector<int>& cpus)
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int cpu : cpus)
+            CPU_SET(cpu, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
+
+private:
+    std::vector<int> before_;
+};
+
+TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
+{
+    std::vector<int> allowed = processors_of(0);
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor: nowhere to follow to";
+    test::Watchdog watchdog(20s, "the hand-off");
+    platform::HandOffQueue queue;
+    std::atomic<bool> stop{false}, finished{false};
+    std::atomic<pid_t> tid{0};
+    std::thread worker([&] {
+        tid = platform::ProcessorShare::this_thread();
+        while (!stop)
+            queue.call(nullptr, [] {});
+        finished = true;
+    });
+    for (int cpu : {allowed.front(), allowed.back()}) {
+        SCOPED_TRACE(cpu);
+        HeldTo ui({cpu});
+        EXPECT_TRUE(test::eventually([&] { return processors_of(tid) == std::vector<int>{cpu}; }, 5s,
+            [&] { queue.run_pending(); }))
+            << "the worker may run on " << processors_of(tid).size() << " processors";
+    }
+    stop = true;
+    EXPECT_TRUE(test::eventually([&] { return finished.load(); }, 5s, [&] { queue.run_pending(); }));
+    worker.join();
+}
+
+TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
+{
+    test::Watchdog watchdog(20s, "the processor share");
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        tid = platform::ProcessorShare::this_thread();
+        while (!stop)
+            std::this_thread::sleep_for(1ms);
+    });
+    ASSERT_TRUE(test::eventually([&] { return tid != 0; }, 5s));
+    const std::vector<int> allowed = processors_of(0);
+    platform::ProcessorShare share;
+    share.check(0);
+    share.call_from(tid);
+    EXPECT_TRUE(share.shared());
+    EXPECT_EQ(processors_of(tid).size(), 1u);
+    // No call for a while: far fewer than a shared processor gives.
+    std::this_thread::sleep_for(10ms);
+    share.check(1);
+    EXPECT_FALSE(share.shared());
+    EXPECT_EQ(processors_of(tid), allowed) << "let go, it may run anywhere the process may";
+    share.call_from(tid);
+    EXPECT_FALSE(share.shared()) << "held again at once";
+    EXPECT_TRUE(test::eventually([&] {
+        share.check(1);
+        share.call_from(tid);
+        return share.shared();
+    }, 5s)) << "never held again";
+    stop = true;
+    worker.join();
+}
+
+TEST(HandOff, AWorkerThatCannotBeHeldIsLeftAsItWas)
+{
+    pid_t gone = 0;
+    std::thread([&] { gone = platform::ProcessorShare::this_thread(); }).join();
+    platform::ProcessorShare share;
+    share.call_from(gone);
+    EXPECT_FALSE(share.shared());
 }
 
 TEST(Thread, DoesNotRunUntilResumed)

@@ -1,0 +1,88 @@
+#include "platform/ProcessorShare.h"
+
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Below this many calls a second the worker, held to the UI thread's processor, is starved
+// there (another program keeps that processor busy, and the worker yields to every program).
+constexpr double fewest_shared_calls_per_s = 10'000;
+constexpr auto retry_after = 1s;
+
+} // namespace
+
+pid_t ProcessorShare::this_thread()
+{
+    static thread_local const pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
+    return tid;
+}
+
+void ProcessorShare::call_from(pid_t tid)
+{
+    ui_on_ = sched_getcpu();
+    if (tid != worker_) {
+        if (worker_ && held_on_ >= 0)
+            let_go();
+        worker_ = tid;
+        held_on_ = -1;
+    }
+    if (holding_ && held_on_ != ui_on_ && ui_on_ >= 0)
+        hold(ui_on_);
+}
+
+void ProcessorShare::check(std::uint64_t calls_run)
+{
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - checked_at_).count();
+    const auto calls = calls_run - calls_at_check_;
+    checked_at_ = now;
+    calls_at_check_ = calls_run;
+    if (held_on_ >= 0 && seconds > 0 && calls < fewest_shared_calls_per_s * seconds)
+        let_go_for_a_while(now);
+    else if (!holding_ && now >= hold_again_at_)
+        holding_ = true;
+}
+
+void ProcessorShare::missed()
+{
+    if (held_on_ >= 0)
+        let_go_for_a_while(Clock::now());
+}
+
+void ProcessorShare::let_go_for_a_while(Clock::time_point now)
+{
+    let_go();
+    holding_ = false;
+    hold_again_at_ = now + retry_after;
+}
+
+void ProcessorShare::hold(int processor)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    if (sched_setaffinity(worker_, sizeof one, &one) == 0) {
+        held_on_ = processor;
+        return;
+    }
+    // Refused (a cpuset without that processor, the worker gone): as if it had never been held.
+    let_go_for_a_while(Clock::now());
+}
+
+void ProcessorShare::let_go()
+{
+    // Anywhere the process may run now: its cpuset can have changed since it started. The UI
+    // thread is never held, so its own set is the process's.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        sched_setaffinity(worker_, sizeof allowed, &allowed);
+    held_on_ = -1;
+}
+
+} // namespace platform
