@@ -128,11 +128,11 @@ double p99(std::vector<double> latencies)
 
 // The thread placement the scheduler picks changes this figure by a third from one run to the
 // next, so it is the median of several runs.
-double median_pingpong_per_s(int cpu = -1)
+double median_pingpong_per_s()
 {
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i)
-        runs.push_back(pingpong_per_s(500ms, cpu));
+        runs.push_back(pingpong_per_s(500ms));
     return median(runs);
 }
 
