@@ -316,7 +316,7 @@ std::vector<int> every_processor()
 }
 
 // The neighbours' speed while the window runs at the default speed, against their speed while
-// it does not (this thread sleeps, so no tick runs and the worker waits): medians of three
+// it does not (this thread sleeps, so no tick runs and the worker waits): medians of five
 // interleaved one-second samples of each.
 double neighbours_speed_ratio(const std::vector<int>& cpus)
 {
@@ -329,7 +329,7 @@ double neighbours_speed_ratio(const std::vector<int>& cpus)
         run();
         return (neighbours.count() - before) / seconds_since(start);
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         with.push_back(sample([] { run_for(1s); }));
         without.push_back(sample([] { std::this_thread::sleep_for(1s); }));
     }
