@@ -1,6 +1,7 @@
 #include "platform/ProcessorShare.h"
 
 #include <sched.h>
+#include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -14,6 +15,13 @@ using namespace std::chrono_literals;
 // there (another program keeps that processor busy, and the worker yields to every program).
 constexpr double fewest_shared_calls_per_s = 10'000;
 constexpr auto retry_after = 1s;
+
+// Whether `tid` is a thread of this process: the worker's number may have gone to a thread of
+// another program once it ended.
+bool ours(pid_t tid)
+{
+    return syscall(SYS_tgkill, getpid(), tid, 0) == 0;
+}
 
 } // namespace
 
@@ -67,7 +75,7 @@ void ProcessorShare::hold(int processor)
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(processor, &one);
-    if (sched_setaffinity(worker_, sizeof one, &one) == 0) {
+    if (ours(worker_) && sched_setaffinity(worker_, sizeof one, &one) == 0) {
         held_on_ = processor;
         return;
     }
@@ -80,7 +88,7 @@ void ProcessorShare::let_go()
     // Anywhere the process may run now: its cpuset can have changed since it started. The UI
     // thread is never held, so its own set is the process's.
     cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    if (ours(worker_) && sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         sched_setaffinity(worker_, sizeof allowed, &allowed);
     held_on_ = -1;
 }

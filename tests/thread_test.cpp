@@ -6,6 +6,7 @@
 #include "support.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <stdexcept>
@@ -137,12 +138,16 @@ private:
     std::vector<int> before_;
 };
 
+// The UI thread is held to two processors, then to two others: the worker is held to the one
+// of them the UI thread is on (let go, it would run on both). The processor share is checked
+// as the application checks it, which lets a worker go that a slow machine (a sanitizer) makes
+// late, and holds it again a second later.
 TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
 {
     std::vector<int> allowed = processors_of(0);
-    if (allowed.size() < 2)
-        GTEST_SKIP() << "one processor: nowhere to follow to";
-    test::Watchdog watchdog(20s, "the hand-off");
+    if (allowed.size() < 4)
+        GTEST_SKIP() << "fewer than four processors";
+    test::Watchdog watchdog(30s, "the hand-off");
     platform::HandOffQueue queue;
     std::atomic<bool> stop{false}, finished{false};
     std::atomic<pid_t> tid{0};
@@ -152,12 +157,16 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
             queue.call(nullptr, [] {});
         finished = true;
     });
-    for (int cpu : {allowed.front(), allowed.back()}) {
-        SCOPED_TRACE(cpu);
-        HeldTo ui({cpu});
-        EXPECT_TRUE(test::eventually([&] { return processors_of(tid) == std::vector<int>{cpu}; }, 5s,
-            [&] { queue.run_pending(); }))
-            << "the worker may run on " << processors_of(tid).size() << " processors";
+    for (std::vector<int> pair : {std::vector<int>{allowed[0], allowed[1]}, std::vector<int>{allowed[2], allowed[3]}}) {
+        SCOPED_TRACE(pair.front());
+        HeldTo ui(pair);
+        EXPECT_TRUE(test::eventually([&] {
+            std::vector<int> held = processors_of(tid);
+            return held.size() == 1 && std::find(pair.begin(), pair.end(), held.front()) != pair.end();
+        }, 10s, [&] {
+            queue.check_processor_share();
+            queue.run_pending();
+        })) << "the worker may run on " << processors_of(tid).size() << " processors";
     }
     stop = true;
     EXPECT_TRUE(test::eventually([&] { return finished.load(); }, 5s, [&] { queue.run_pending(); }));
