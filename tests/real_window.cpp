@@ -227,13 +227,30 @@ void the_slider_pages_toward_a_click_and_keeps_its_handle_whole(Session& session
         selection_rows.front(), selection_rows.back());
 }
 
+// Clicks the main window's button at `x`, `y` and waits for the window titled `title` to show.
+Window open_window(Session& session, int x, int y, const std::string& title)
+{
+    session.Click(x, y);
+    Window window = 0;
+    check(eventually([&] { return (window = session.ShownWindow(title)) != 0; }, 10s), title + " did not open");
+    return window;
+}
+
+void check_place(const Session& session, Window window, const std::string& title, XRectangle expected)
+{
+    XRectangle place = session.Place(window);
+    check(place.x == expected.x && place.y == expected.y && place.width == expected.width && place.height == expected.height,
+        title + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y) + " " + std::to_string(place.width)
+            + "x" + std::to_string(place.height));
+}
+
 // About and Sources, destroyed by another program (as `xdotool windowclose` does), come back at
 // the next click of their buttons: in their places, at their sizes, with what the user typed in
 // their memo; the program goes on.
 void destroyed_windows_come_back(Session& session, const char*)
 {
     struct Case {
-        const char* title;
+        std::string title;
         int button_x;
         XRectangle place;
         int memo_x, memo_y;
@@ -244,31 +261,21 @@ void destroyed_windows_come_back(Session& session, const char*)
     };
     const int button_y = 195;
     for (const Case& c : cases) {
-        Window window = 0;
-        auto opened = [&] {
-            session.Click(c.button_x, button_y);
-            return eventually([&] { return (window = session.ShownWindow(c.title)) != 0; }, 10s);
-        };
-        check(opened(), std::string(c.title) + " did not open");
+        Window window = open_window(session, c.button_x, button_y, c.title);
         // A person types once the window has come to the front with the keyboard's focus.
-        check(eventually([&] { return session.Focused(window); }, 10s), std::string(c.title) + " did not take the focus");
+        check(eventually([&] { return session.Focused(window); }, 10s), c.title + " did not take the focus");
         session.Click(window, c.memo_x, c.memo_y);
         session.Type("kept");
-        check(session.CopyFocusedText().find("kept") != std::string::npos,
-            std::string(c.title) + ": typing into the memo did not stay");
+        check(session.CopyFocusedText().find("kept") != std::string::npos, c.title + ": typing into the memo did not stay");
         XDestroyWindow(session.X(), window);
         XFlush(session.X());
-        check(eventually([&] { return session.ShownWindow(c.title) == 0; }, 10s), std::string(c.title) + " was not destroyed");
-        check(opened(), std::string(c.title) + " did not open again after another program destroyed it");
-        XRectangle place = session.Place(window);
-        check(place.x == c.place.x && place.y == c.place.y && place.width == c.place.width
-                && place.height == c.place.height,
-            std::string(c.title) + " came back at " + std::to_string(place.x) + "," + std::to_string(place.y) + " "
-                + std::to_string(place.width) + "x" + std::to_string(place.height));
-        check(eventually([&] { return session.Focused(window); }, 10s), std::string(c.title) + " did not take the focus again");
+        check(eventually([&] { return session.ShownWindow(c.title) == 0; }, 10s), c.title + " was not destroyed");
+        window = open_window(session, c.button_x, button_y, c.title);
+        check_place(session, window, c.title, c.place);
+        check(eventually([&] { return session.Focused(window); }, 10s), c.title + " did not take the focus again");
         session.Click(window, c.memo_x, c.memo_y);
         std::string memo = session.CopyFocusedText();
-        check(memo.find("kept") != std::string::npos, std::string(c.title) + ": the memo came back without what was typed: " + memo);
+        check(memo.find("kept") != std::string::npos, c.title + ": the memo came back without what was typed: " + memo);
     }
     if (session.WaitForExit(0ms))
         throw Failure("the program ended: " + session.Errors());
@@ -276,40 +283,19 @@ void destroyed_windows_come_back(Session& session, const char*)
 }
 
 // At twice the scale on a screen of 1600 × 1000 the main window and Sources do not fit at their
-// places: each is moved just enough to fit, and About, which fits, stays at its place. On a
-// screen narrower than the main window, the window stands at its left edge.
+// places: each is moved just enough to fit, and About, which fits, stays at its place.
 void windows_fit_on_a_small_screen(Session& session, const char*)
 {
-    auto expect_place = [&](Window window, const char* title, XRectangle expected) {
-        XRectangle place = session.Place(window);
-        check(place.x == expected.x && place.y == expected.y && place.width == expected.width
-                && place.height == expected.height,
-            std::string(title) + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y) + " "
-                + std::to_string(place.width) + "x" + std::to_string(place.height));
-    };
-    expect_place(session.MainWindow(), "the main window", {1600 - 1436, 2 * 113, 1436, 428});
-    struct Case {
-        const char* title;
-        int button_x;
-        XRectangle place;
-    };
-    const Case cases[] = {
-        {"О программе...", 2 * 596, {2 * 336, 2 * 239, 644, 372}},
-        {"Исходник", 2 * 676, {2 * 292, 1000 - 758, 820, 758}},
-    };
-    for (const Case& c : cases) {
-        session.Click(c.button_x, 2 * 195);
-        Window window = 0;
-        check(eventually([&] { return (window = session.ShownWindow(c.title)) != 0; }, 10s), std::string(c.title) + " did not open");
-        expect_place(window, c.title, c.place);
-    }
+    check_place(session, session.MainWindow(), "the main window", {1600 - 1436, 2 * 113, 1436, 428});
+    check_place(session, open_window(session, 2 * 596, 2 * 195, "О программе..."), "About", {2 * 336, 2 * 239, 644, 372});
+    check_place(session, open_window(session, 2 * 676, 2 * 195, "Исходник"), "Sources", {2 * 292, 1000 - 758, 820, 758});
     std::printf("real window: at scale 2 on 1600 x 1000 the main window and Sources moved just enough to fit, About stayed\n");
 }
 
+// On a screen narrower than the main window, the window stands at its left edge.
 void a_window_wider_than_the_screen_stands_at_its_left(Session& session, const char*)
 {
-    XRectangle place = session.Place(session.MainWindow());
-    check(place.x == 0 && place.y == 2 * 113, "the main window stands at " + std::to_string(place.x) + "," + std::to_string(place.y));
+    check_place(session, session.MainWindow(), "the main window", {0, 2 * 113, 1436, 428});
     std::printf("real window: at scale 2 on 1280 x 1024 the main window stands at the left edge\n");
 }
 
