@@ -115,7 +115,10 @@ bool HandOffQueue::wait_for_next_call() const
 {
     // Giving the processor up is all it takes: the worker, at the lowest priority, runs on it
     // only when nothing else wants it, and is back with its next call at once. Sleeping on the
-    // condition variable would cost a wake on each side.
+    // condition variable would cost a wake on each side. The worker itself does sleep while its
+    // call runs: a thread at the lowest priority that never slept would fall so far behind in
+    // the scheduler's reckoning that this yield would no longer hand it the processor; woken,
+    // it stands at the front again.
     const auto until = Clock::now() + next_call_wait;
     while (pending_count_.load(std::memory_order_acquire) == 0) {
         if (Clock::now() >= until)
