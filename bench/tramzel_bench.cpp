@@ -33,9 +33,9 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -136,23 +136,26 @@ double median_pingpong_per_s()
     return median(runs);
 }
 
-// The processor time a thread of this process has had, in seconds.
-double thread_cpu_seconds(pid_t tid)
+// The processor time, in seconds, that a /proc stat file (of a process or a thread) counts.
+double cpu_seconds(const std::string& stat_file)
 {
-    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::ifstream stat(stat_file);
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14)
-            user = std::stoull(field);
-        if (i == 15) {
-            system = std::stoull(field);
-            break;
-        }
+    unsigned long long ticks = 0;
+    // Fields 14 and 15: user and system time.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14)
+            ticks += std::stoull(field);
     }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The processor time a thread of this process has had, in seconds.
+double thread_cpu_seconds(pid_t tid)
+{
+    return cpu_seconds("/proc/self/task/" + std::to_string(tid) + "/stat");
 }
 
 pid_t worker_tid()
@@ -241,23 +244,6 @@ CpuShare cpu_cores_default(std::chrono::milliseconds duration)
         (thread_cpu_seconds(worker) - worker_before) / elapsed};
 }
 
-// Ticks a second at the default speed while a CPU-bound thread of normal priority is held to
-// the processor the UI thread was on when the figure started.
-double ticks_per_s_busy_cpu(std::chrono::milliseconds duration)
-{
-    std::atomic<bool> stop{false};
-    int cpu = sched_getcpu();
-    std::thread hog([&] {
-        hold_to(cpu);
-        while (!stop.load(std::memory_order_relaxed)) {
-        }
-    });
-    double ticks = measure(131, duration).ticks_per_s;
-    stop = true;
-    hog.join();
-    return ticks;
-}
-
 // CPU-bound neighbours: processes of their own, each held to one of `cpus`, counting as they
 // spin, as other programs on the machine would.
 class Neighbours {
@@ -336,11 +322,12 @@ double neighbours_speed_ratio(const std::vector<int>& cpus)
     return median(with) / median(without);
 }
 
-// Ticks a second at the default speed with a CPU-bound program on every processor: the worker,
-// at the lowest priority, yields to every one of them.
-double ticks_per_s_all_busy(std::chrono::milliseconds duration)
+// Ticks a second at the default speed beside a CPU-bound program on each of `cpus`: one on the
+// processor the UI thread is on, which the kernel moves the UI thread away from (and the worker
+// follows), or one on every processor, which the worker, at the lowest priority, yields to.
+double ticks_per_s_beside(const std::vector<int>& cpus, std::chrono::milliseconds duration)
 {
-    Neighbours neighbours(every_processor());
+    Neighbours neighbours(cpus);
     return measure(131, duration).ticks_per_s;
 }
 
@@ -354,24 +341,14 @@ double cpu_cores_default_outside()
         execl(TRAMZEL_PROGRAM, TRAMZEL_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
-    auto cpu_seconds = [pid] {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        unsigned long long ticks = 0;
-        for (int i = 3; fields >> field && i <= 15; ++i)
-            if (i >= 14)
-                ticks += std::stoull(field);
-        return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    };
+    const std::string stat_file = "/proc/" + std::to_string(pid) + "/stat";
     std::this_thread::sleep_for(1s);
     std::vector<double> samples;
     for (int i = 0; i < 3; ++i) {
-        double before = cpu_seconds();
+        double before = cpu_seconds(stat_file);
         auto start = Clock::now();
         std::this_thread::sleep_for(3s);
-        samples.push_back((cpu_seconds() - before) / seconds_since(start));
+        samples.push_back((cpu_seconds(stat_file) - before) / seconds_since(start));
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -564,8 +541,8 @@ int main()
     report("cpu_cores_default", median(process));
     report("cpu_cores_default_ui", median(ui));
     report("cpu_cores_default_worker", median(worker));
-    report("ticks_per_s_busy_cpu", ticks_per_s_busy_cpu(3s));
-    report("ticks_per_s_all_busy", ticks_per_s_all_busy(3s));
+    report("ticks_per_s_busy_cpu", ticks_per_s_beside({sched_getcpu()}, 3s));
+    report("ticks_per_s_all_busy", ticks_per_s_beside(every_processor(), 3s));
     report("neighbour_speed_ratio_same_cpu", neighbours_speed_ratio({sched_getcpu()}));
     report("neighbour_speed_ratio_all_busy", neighbours_speed_ratio(every_processor()));
 

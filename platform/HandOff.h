@@ -64,11 +64,12 @@ private:
     Request* next_request(bool outermost, Clock::time_point batch_end);
     // Runs `request` and releases the worker that waits for it.
     void run(Request& request);
-    // Waits a few microseconds for the worker's next call, which a worker that hands calls over
-    // back to back has ready by then: cheaper than going back to the event loop to be woken. A
-    // worker on another processor is looked out for without sleeping; one on this processor
-    // runs only while the UI thread gives the processor up. Whether the call came.
+    // Both wait a few microseconds for the worker's next call, which a worker that hands calls
+    // over back to back has ready by then: cheaper than going back to the event loop to be
+    // woken. A worker on another processor is looked out for without sleeping.
     void look_out_for_next_call(Clock::time_point batch_end) const;
+    // A worker on this processor runs only while the UI thread gives the processor up. Gives
+    // whether the call came.
     bool wait_for_next_call() const;
 
     std::mutex mutex_;

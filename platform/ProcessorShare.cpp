@@ -1,7 +1,6 @@
 #include "platform/ProcessorShare.h"
 
 #include <sched.h>
-#include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
 

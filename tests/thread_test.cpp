@@ -125,6 +125,8 @@ class HeldTo {
 public:
     explicit HeldTo(const std::vector<int>& cpus) : before_(processors_of(0)) { hold(cpus); }
     ~HeldTo() { hold(before_); }
+
+private:
     static void hold(const std::vector<int>& cpus)
     {
         cpu_set_t set;
@@ -134,7 +136,6 @@ public:
         sched_setaffinity(0, sizeof set, &set);
     }
 
-private:
     std::vector<int> before_;
 };
 
