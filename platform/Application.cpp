@@ -1,43 +1,26 @@
 #include "platform/Application.h"
 
 #include "platform/Abort.h"
-#include "platform/Codec.h"
-#include "platform/Display.h"
-#include "platform/EndRequests.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/Backend.h"
 #include "platform/Form.h"
 #include "platform/HandOff.h"
+#include "platform/Os.h"
 
-#include <QApplication>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QFont>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QMessageBox>
-#include <QTimer>
-#include <QTranslator>
-#include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 TApplication* Application = nullptr;
 
 namespace {
 
-std::string executable_path()
-{
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("tramzel") : path.string();
-}
+// How often the UI thread looks whether a worker is starved on its processor, whether calls
+// come or not: a starved worker makes none.
+constexpr int share_check_ms = 5;
 
-QIcon program_icon()
+std::string title_of(const platform::Product& product)
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/hicolor/%1x%1/tramzel.png").arg(size));
-    return icon;
+    const std::string path = platform::os::executable_path();
+    return path.empty() ? product.name : std::filesystem::path(path).stem().string();
 }
 
 } // namespace
@@ -47,47 +30,32 @@ void platform::show_exception()
     Application->HandleException();
 }
 
-TApplication::TApplication()
-    : Title(QFileInfo(QString::fromStdString(executable_path())).completeBaseName().toStdString())
+TApplication::TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors)
+    : Title(title_of(product)), product_(std::move(product)), errors_(std::move(errors))
 {
     Application = this;
-    platform::catch_end_requests(end_request_wakeup_);
+    peer_ = platform::make_application_peer(product_, Title,
+        {.end_requested = [this] { Terminate(); }, .woken = [] { platform::hand_offs().run_pending(); }});
 }
 
 TApplication::~TApplication()
 {
     DestroyForms();
     platform::hand_offs().set_waker(nullptr);
-    platform::ignore_end_requests();
-    platform::close_display(std::move(qt_));
+    share_check_.reset();
+    peer_.reset();
     Application = nullptr;
 }
 
 void TApplication::Initialize()
 {
-    qt_ = platform::open_display(Title);
-
-    // Closing the main window ends the program, whatever other windows are open.
-    qt_->setQuitOnLastWindowClosed(false);
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    // Every text of the windows is Russian, so the few that Qt adds itself (an edit box's
-    // context menu, the error box's button) are too, whatever the user's locale.
-    auto* russian = new QTranslator(qt_.get());
-    if (russian->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        qt_->installTranslator(russian);
-    // The desktop matches the windows to the menu entry by this name: the application ID on
-    // Wayland, the class of WM_CLASS on X11.
-    QGuiApplication::setDesktopFileName(TRAMZEL_APP_ID);
-    QCoreApplication::setApplicationName(TRAMZEL_APP_ID);
-    QGuiApplication::setWindowIcon(program_icon());
-
-    end_request_wakeup_.Watch([this] { Terminate(); });
-    hand_off_wakeup_.Watch([] { platform::hand_offs().run_pending(); });
-    // Whether calls come or not: a worker starved on the UI thread's processor makes none.
-    auto* share_check = new QTimer(qt_.get());
-    QObject::connect(share_check, &QTimer::timeout, [] { platform::hand_offs().check_processor_share(); });
-    share_check->start(5);
-    platform::hand_offs().set_waker([this] { hand_off_wakeup_.Wake(); });
+    peer_->open_display();
+    share_check_ = peer_->timer([this] {
+        platform::hand_offs().check_processor_share();
+        share_check_->start(share_check_ms);
+    });
+    share_check_->start(share_check_ms);
+    platform::hand_offs().set_waker([this] { peer_->wake(); });
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
@@ -102,30 +70,18 @@ void TApplication::Run()
     if (terminated_ || forms_.empty())
         return;
     forms_.front()->Show();
-    platform::WindowWatch watch(*forms_.front()->Widget(), [this](QWidget& window) {
-        for (auto& form : forms_) {
-            if (form->Widget() == &window)
-                form->WindowDestroyed();
-        }
-    });
-    // A loop of its own, which Terminate ends alone: QCoreApplication::exit would also refuse
-    // every event loop started after it, such as a test's next wait.
-    QEventLoop loop;
-    main_loop_ = &loop;
-    loop.exec();
-    main_loop_ = nullptr;
+    peer_->run(forms_.front()->Peer());
 }
 
 void TApplication::ProcessMessages()
 {
-    QCoreApplication::processEvents();
+    peer_->process_events();
 }
 
 void TApplication::Terminate()
 {
     terminated_ = true;
-    if (main_loop_)
-        main_loop_->exit(0);
+    peer_->quit();
 }
 
 void TApplication::HandleException()
@@ -145,12 +101,10 @@ void TApplication::ShowException(const std::string& message)
     std::string text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
-    if (MessageSink)
-        MessageSink(Title, text);
-    else if (qt_)
-        QMessageBox::critical(nullptr, platform::to_unicode(Title), platform::to_unicode(text));
+    if (errors_)
+        errors_->Show(Title, text);
     else
-        std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+        peer_->show_error(Title, text);
 }
 
 void TApplication::DestroyForms()
@@ -161,9 +115,13 @@ void TApplication::DestroyForms()
     }
 }
 
-void TApplication::ResetTerminatedForTesting()
+const platform::WindowLayout& TApplication::Layout(const std::string& name) const
 {
-    terminated_ = false;
+    for (const platform::WindowLayout& layout : product_.layouts) {
+        if (layout.description.name == name)
+            return layout;
+    }
+    throw std::logic_error("there is no window layout " + name);
 }
 
 bool TApplication::GetTerminated() const

@@ -3,25 +3,27 @@
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/Product.h"
 #include "platform/Property.h"
-#include "platform/Wakeup.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QApplication;
-class QEventLoop;
 class TForm;
+namespace platform {
+class ApplicationPeer;
+class Timer;
+} // namespace platform
 
 class TApplication : public TComponent {
 public:
     // Becomes `Application`; the one instance lives for the whole of main. From here on a
     // request to end (SIGTERM, SIGINT, SIGHUP) closes the program as its close button does,
-    // once the message loop runs.
-    TApplication();
-    // Destroys the windows, the last created first, and then Qt's application.
+    // once the message loop runs. Errors go to `errors` when given, else to the backend's box.
+    explicit TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors = nullptr);
+    // Destroys the windows, the last created first, and then closes the display.
     ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -50,8 +52,8 @@ public:
     // The standard error display for the exception being handled: the silent abort shows
     // nothing; another exception shows its message; one of an unknown kind, an empty message.
     void HandleException();
-    // A box with `message`, a full stop appended when its last character's code is above the
-    // full stop's, titled `Title`, with the error icon and an OK button.
+    // Shows `message`, a full stop appended when its last character's code is above the full
+    // stop's, titled `Title`: in a box with the error icon and an OK button.
     void ShowException(const std::string& message);
 
     ReadOnlyProperty<TApplication, bool> Terminated{*this, &TApplication::GetTerminated};
@@ -59,23 +61,26 @@ public:
     // The executable's file name without its extension.
     std::string Title;
 
-    // Where ShowException puts its message instead of a modal box (tests look at it there).
-    std::function<void(const std::string& title, const std::string& message)> MessageSink;
     // Destroys the windows, the last created first (each runs its OnDestroy first).
     void DestroyForms();
-    // Tests that close the program and then go on use a fresh start.
-    void ResetTerminatedForTesting();
+
+    // The program's layout for the form class `name`; throws when it has none.
+    const platform::WindowLayout& Layout(const std::string& name) const;
+    // The backend's half of the application.
+    platform::ApplicationPeer& Peer() const { return *peer_; }
 
 private:
+    // Tests that close the program and then go on start it afresh through this.
+    friend struct ApplicationRestart;
+
     void AdoptForm(std::unique_ptr<TForm> form);
     bool GetTerminated() const;
     TForm* GetMainForm() const;
 
-    // A request to end, and a worker with a call to hand over, wake the UI thread through these.
-    platform::Wakeup end_request_wakeup_;
-    platform::Wakeup hand_off_wakeup_;
-    std::unique_ptr<QApplication> qt_;
-    QEventLoop* main_loop_ = nullptr; // while Run runs
+    platform::Product product_;
+    std::unique_ptr<platform::ErrorDisplay> errors_;
+    std::unique_ptr<platform::ApplicationPeer> peer_;
+    std::unique_ptr<platform::Timer> share_check_;
     std::vector<std::unique_ptr<TForm>> forms_;
     bool terminated_ = false;
 };

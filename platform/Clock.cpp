@@ -1,7 +1,8 @@
 #include "platform/Clock.h"
 
+#include "platform/Os.h"
+
 #include <chrono>
-#include <ctime>
 
 namespace {
 
@@ -18,10 +19,8 @@ TDateTime system_now()
 {
     using namespace std::chrono;
     auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return unix_epoch_in_days + static_cast<double>(ms + local.tm_gmtoff * 1000) / ms_per_day;
+    const long offset = platform::os::local_offset_seconds(ms / 1000);
+    return unix_epoch_in_days + static_cast<double>(ms + offset * 1000LL) / ms_per_day;
 }
 
 } // namespace

@@ -25,16 +25,18 @@ constexpr auto pictures = [] {
     return table;
 }();
 
+constexpr bool high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // `unicode` as bytes; with `shown`, the pictures of codes are the codes again, and with CR LF
 // line breaks a line break is CR LF.
-std::string convert(QStringView unicode, bool shown, LineBreaks breaks)
+std::string convert(std::u16string_view unicode, bool shown, LineBreaks breaks)
 {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(unicode.size()));
-    for (qsizetype i = 0; i < unicode.size(); ++i) {
-        char16_t unit = unicode[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < unicode.size()
-            && QChar::isLowSurrogate(unicode[i + 1].unicode())) {
+    bytes.reserve(unicode.size());
+    for (std::size_t i = 0; i < unicode.size(); ++i) {
+        char16_t unit = unicode[i];
+        if (high_surrogate(unit) && i + 1 < unicode.size() && low_surrogate(unicode[i + 1])) {
             ++i;
             bytes += '?';
             continue;
@@ -60,36 +62,35 @@ std::string convert(QStringView unicode, bool shown, LineBreaks breaks)
 
 } // namespace
 
-QString to_unicode(std::string_view cp1251)
+std::u16string to_unicode(std::string_view cp1251)
 {
-    QString unicode(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
-    QChar* out = unicode.data();
-    for (char c : cp1251)
-        *out++ = QChar(cp1251_unicode(static_cast<unsigned char>(c)));
+    std::u16string unicode(cp1251.size(), u'\0');
+    for (std::size_t i = 0; i < cp1251.size(); ++i)
+        unicode[i] = cp1251_unicode(static_cast<unsigned char>(cp1251[i]));
     return unicode;
 }
 
-std::string to_cp1251(QStringView unicode)
+std::string to_cp1251(std::u16string_view unicode)
 {
     return convert(unicode, false, LineBreaks::none);
 }
 
-QString to_shown(std::string_view cp1251, LineBreaks breaks)
+std::u16string to_shown(std::string_view cp1251, LineBreaks breaks)
 {
-    QString shown;
-    shown.reserve(static_cast<qsizetype>(cp1251.size()));
+    std::u16string shown;
+    shown.reserve(cp1251.size());
     for (std::size_t i = 0; i < cp1251.size(); ++i) {
         if (breaks == LineBreaks::crlf && cp1251.substr(i, 2) == "\r\n") {
-            shown += QChar('\n');
+            shown += u'\n';
             ++i;
         } else {
-            shown += QChar(cp1251_shown(static_cast<unsigned char>(cp1251[i])));
+            shown += cp1251_shown(static_cast<unsigned char>(cp1251[i]));
         }
     }
     return shown;
 }
 
-std::string from_shown(QStringView shown, LineBreaks breaks)
+std::string from_shown(std::u16string_view shown, LineBreaks breaks)
 {
     return convert(shown, true, breaks);
 }

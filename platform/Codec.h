@@ -1,25 +1,25 @@
-// The conversion between the program's Windows-1251 bytes and Qt's Unicode: plain, for titles
-// and messages, and as the edit controls show and take text.
+// The conversion between the program's Windows-1251 bytes and the UTF-16 that every window
+// toolkit speaks: plain, for titles and messages, and as the edit controls show and take text.
+// A backend converts through these alone.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-QString to_unicode(std::string_view cp1251);
+std::u16string to_unicode(std::string_view cp1251);
 
 // Each character that Windows-1251 lacks (a code point, so an emoji is one) becomes "?".
-std::string to_cp1251(QStringView unicode);
+std::string to_cp1251(std::u16string_view unicode);
 
 // What an edit control shows of a text: every byte one character, a control code by its
 // picture (cp1251_shown). A multi-line control breaks its lines where the text has CR LF, as a
 // Windows memo does, so that a lone CR or LF, such as one in a code listing, is a character
 // like any other.
 enum class LineBreaks { none, crlf };
-QString to_shown(std::string_view cp1251, LineBreaks breaks);
+std::u16string to_shown(std::string_view cp1251, LineBreaks breaks);
 // And back, from what the user made of it: the pictures are the codes again.
-std::string from_shown(QStringView shown, LineBreaks breaks);
+std::string from_shown(std::u16string_view shown, LineBreaks breaks);
 
 } // namespace platform

@@ -1,93 +1,29 @@
 #include "platform/Controls.h"
 
+#include "platform/Backend.h"
 #include "platform/Codec.h"
 #include "platform/ErrorDisplay.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QPalette>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSlider>
-#include <QTimer>
-#include <QToolButton>
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <stdexcept>
 
 namespace {
-
-template <class Widget>
-Widget* as(QWidget* widget)
-{
-    if (auto* typed = qobject_cast<Widget*>(widget))
-        return typed;
-    throw std::logic_error(widget->objectName().toStdString() + " is a "
-        + widget->metaObject()->className() + ", not a "
-        + Widget::staticMetaObject.className());
-}
-
-// A click on an edit box: the left button released over it.
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* owner, QWidget* target, std::function<void()> clicked)
-        : QObject(owner), clicked_(std::move(clicked))
-    {
-        target->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            auto* widget = static_cast<QWidget*>(watched);
-            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
-                clicked_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> clicked_;
-};
-
-// The layout's colours: `Color` is the background of the control's text, `FontColor` its ink.
-void apply_colours(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    if (QVariant colour = widget->property("Color"); colour.isValid())
-        palette.setColor(QPalette::Base, colour.value<QColor>());
-    if (QVariant ink = widget->property("FontColor"); ink.isValid())
-        palette.setColor(QPalette::Text, ink.value<QColor>());
-    widget->setPalette(palette);
-}
 
 platform::LineBreaks line_breaks(bool multi_line)
 {
     return multi_line ? platform::LineBreaks::crlf : platform::LineBreaks::none;
 }
 
-int frame_ms(const QWidget* widget)
-{
-    const QScreen* screen = widget->screen();
-    double rate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
-    return static_cast<int>(std::ceil(1000.0 / rate));
-}
-
 } // namespace
 
-TControl::TControl(QWidget* widget) : widget_(widget), context_(std::make_unique<QObject>())
-{
-    apply_colours(widget);
-    if (QVariant visible = widget->property("Visible"); visible.isValid())
-        widget->setVisible(visible.toBool());
-}
+const platform::ControlKind TEdit::kind = platform::ControlKind::edit;
+const platform::ControlKind TMemo::kind = platform::ControlKind::memo;
+const platform::ControlKind TTrackBar::kind = platform::ControlKind::track_bar;
+const platform::ControlKind TButton::kind = platform::ControlKind::button;
+const platform::ControlKind TSpeedButton::kind = platform::ControlKind::speed_button;
+const platform::ControlKind TCheckBox::kind = platform::ControlKind::check_box;
+const platform::ControlKind TRadioButton::kind = platform::ControlKind::radio_button;
+
+TControl::TControl(std::unique_ptr<platform::ControlPeer> peer) : peer_(std::move(peer)) {}
 
 TControl::~TControl() = default;
 
@@ -104,36 +40,42 @@ void TControl::Fire(const TNotifyEvent& event)
 
 bool TControl::GetVisible() const
 {
-    return !widget_->isHidden();
+    return peer_->visible();
 }
 
 void TControl::SetVisible(const bool& visible)
 {
-    widget_->setVisible(visible);
+    peer_->set_visible(visible);
 }
 
-TCustomEdit::TCustomEdit(QWidget* widget, bool multi_line)
-    : TControl(widget), multi_line_(multi_line), frame_timer_(new QTimer(Context())), frame_ms_(frame_ms(widget))
+TCustomEdit::TCustomEdit(const platform::ControlSite& site, bool multi_line)
+    : TControl(site.form.edit(site.layout,
+          {.clicked = [this] { Fire(OnClick); },
+              .edited = [this](std::u16string_view shown) { TakeUserText(shown); }})),
+      multi_line_(multi_line),
+      edit_(static_cast<platform::EditPeer*>(&Peer())),
+      frame_timer_(site.application.timer([this] { ShowPendingText(); })),
+      frame_ms_(edit_->frame_ms())
 {
-    frame_timer_->setSingleShot(true);
-    frame_timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(frame_timer_, &QTimer::timeout, Context(), [this] { ShowPendingText(); });
+    TakeUserText(edit_->shown());
 }
+
+TCustomEdit::~TCustomEdit() = default;
 
 std::vector<NamedEvent> TCustomEdit::Events()
 {
     return {{"OnClick", &OnClick}, {"OnChange", &OnChange}};
 }
 
-void TCustomEdit::TakeUserText(const QString& text)
+void TCustomEdit::TakeUserText(std::u16string_view shown)
 {
-    shown_ = platform::from_shown(text, line_breaks(multi_line_));
+    shown_ = platform::from_shown(shown, line_breaks(multi_line_));
     SetText(shown_);
 }
 
 void TCustomEdit::TextChanged()
 {
-    if (!frame_timer_->isActive()) {
+    if (!frame_timer_->active()) {
         using namespace std::chrono;
         auto since = duration_cast<milliseconds>(steady_clock::now() - shown_at_).count();
         frame_timer_->start(static_cast<int>(std::clamp<long long>(frame_ms_ - since, 0, frame_ms_)));
@@ -145,73 +87,34 @@ void TCustomEdit::ShowPendingText()
 {
     std::string text = GetText();
     if (text != shown_) {
+        std::string before = std::move(shown_);
         shown_ = text;
-        ShowText(platform::to_shown(text, line_breaks(multi_line_)));
+        ShowText(before, text);
     }
     shown_at_ = std::chrono::steady_clock::now();
 }
 
-TEdit::TEdit(QWidget* widget) : TCustomEdit(widget, false)
+void TCustomEdit::ShowText(const std::string& /*before*/, const std::string& text)
 {
-    auto* line = as<QLineEdit>(widget);
-    // A native edit box has no length limit of its own; Qt's default would cut at 32767.
-    line->setMaxLength(INT_MAX);
-    TakeUserText(line->text());
-    QObject::connect(line, &QLineEdit::textEdited, Context(), [this](const QString& text) { TakeUserText(text); });
-    new ClickFilter(Context(), line, [this] { Fire(OnClick); });
+    edit_->show(platform::to_shown(text, line_breaks(multi_line_)));
 }
 
-void TEdit::ShowText(const QString& text)
+TEdit::TEdit(const platform::ControlSite& site) : TCustomEdit(site, false) {}
+
+void TEdit::ShowText(const std::string& before, const std::string& text)
 {
-    // Whoever reads, selects or types in the moving strip keeps their place: the cursor and the
-    // selection move left with the characters under them, as far as the new text continues the
-    // old one (a text longer than the window also loses its end). Where it does not (a reset),
-    // they start over at the left, as after a fresh text.
-    auto* line = static_cast<QLineEdit*>(Widget());
-    const QString old = line->text();
-    qsizetype shift = 0;
-    while (shift < old.size() && !text.startsWith(QStringView(old).mid(shift).left(text.size())))
-        ++shift;
-    auto moved = [&](qsizetype position) {
-        return static_cast<int>(std::clamp<qsizetype>(position - shift, 0, text.size()));
-    };
-    const int cursor = line->cursorPosition();
-    const bool selected = line->hasSelectedText();
-    const int start = line->selectionStart();
-    const int end = line->selectionEnd();
-    line->setText(text);
-    if (!selected || moved(end) <= moved(start)) {
-        line->setCursorPosition(moved(cursor));
-        return;
-    }
-    if (cursor == start)
-        line->setSelection(moved(end), moved(start) - moved(end));
-    else
-        line->setSelection(moved(start), moved(end) - moved(start));
+    // A line box shows each byte as one character, so places in the text are places in it.
+    const auto selection = Edit().selection();
+    TCustomEdit::ShowText(before, text);
+    Edit().select(platform::moved_left(selection, platform::shift_left(before, text), text.size()));
 }
 
-TMemo::TMemo(QWidget* widget) : TCustomEdit(widget, true)
-{
-    auto* memo = as<QPlainTextEdit>(widget);
-    TakeUserText(memo->toPlainText());
-    QObject::connect(memo, &QPlainTextEdit::textChanged, Context(), [this, memo] {
-        if (!showing_)
-            TakeUserText(memo->toPlainText());
-    });
-    new ClickFilter(Context(), memo->viewport(), [this] { Fire(OnClick); });
-}
+TMemo::TMemo(const platform::ControlSite& site) : TCustomEdit(site, true) {}
 
-void TMemo::ShowText(const QString& text)
+TTrackBar::TTrackBar(const platform::ControlSite& site)
+    : TControl(site.form.track_bar(site.layout, {.changed = [this] { Fire(OnChange); }})),
+      track_bar_(static_cast<platform::TrackBarPeer*>(&Peer()))
 {
-    showing_ = true;
-    static_cast<QPlainTextEdit*>(Widget())->setPlainText(text);
-    showing_ = false;
-}
-
-TTrackBar::TTrackBar(QWidget* widget) : TControl(widget)
-{
-    auto* slider = as<QSlider>(widget);
-    QObject::connect(slider, &QSlider::valueChanged, Context(), [this] { Fire(OnChange); });
 }
 
 std::vector<NamedEvent> TTrackBar::Events()
@@ -221,18 +124,18 @@ std::vector<NamedEvent> TTrackBar::Events()
 
 int TTrackBar::GetPosition() const
 {
-    return static_cast<QSlider*>(Widget())->value();
+    return track_bar_->position();
 }
 
 void TTrackBar::SetPosition(const int& position)
 {
-    static_cast<QSlider*>(Widget())->setValue(position);
+    track_bar_->set_position(position);
 }
 
-TButtonControl::TButtonControl(QWidget* widget) : TControl(widget)
+TButtonControl::TButtonControl(const platform::ControlSite& site)
+    : TControl(site.form.button(site.layout, {.clicked = [this] { Fire(OnClick); }})),
+      button_(static_cast<platform::ButtonPeer*>(&Peer()))
 {
-    auto* button = as<QAbstractButton>(widget);
-    QObject::connect(button, &QAbstractButton::clicked, Context(), [this] { Fire(OnClick); });
 }
 
 std::vector<NamedEvent> TButtonControl::Events()
@@ -240,34 +143,20 @@ std::vector<NamedEvent> TButtonControl::Events()
     return {{"OnClick", &OnClick}};
 }
 
-TButton::TButton(QWidget* widget) : TButtonControl(widget)
-{
-    as<QPushButton>(widget);
-}
+TButton::TButton(const platform::ControlSite& site) : TButtonControl(site) {}
 
-TSpeedButton::TSpeedButton(QWidget* widget) : TButtonControl(widget)
-{
-    as<QToolButton>(widget);
-}
-
-TCheckControl::TCheckControl(QWidget* widget) : TButtonControl(widget) {}
+TSpeedButton::TSpeedButton(const platform::ControlSite& site) : TButtonControl(site) {}
 
 bool TCheckControl::GetChecked() const
 {
-    return static_cast<QAbstractButton*>(Widget())->isChecked();
+    return Button().checked();
 }
 
 void TCheckControl::SetChecked(const bool& checked)
 {
-    static_cast<QAbstractButton*>(Widget())->setChecked(checked);
+    Button().set_checked(checked);
 }
 
-TCheckBox::TCheckBox(QWidget* widget) : TCheckControl(widget)
-{
-    as<QCheckBox>(widget);
-}
+TCheckBox::TCheckBox(const platform::ControlSite& site) : TCheckControl(site) {}
 
-TRadioButton::TRadioButton(QWidget* widget) : TCheckControl(widget)
-{
-    as<QRadioButton>(widget);
-}
+TRadioButton::TRadioButton(const platform::ControlSite& site) : TCheckControl(site) {}

@@ -1,5 +1,6 @@
-// The controls a window's layout declares, each wrapping the widget the layout built: edit
-// boxes, a track bar, radio buttons, a check box and buttons, with their click and change events.
+// The controls a window's layout declares: edit boxes, a track bar, radio buttons, a check box
+// and buttons, with their click and change events. Each holds its native half, which the
+// backend makes (platform/Backend.h).
 #pragma once
 
 #include "platform/Classes.h"
@@ -9,12 +10,28 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class QObject;
-class QString;
-class QTimer;
-class QWidget;
+namespace platform {
+class ApplicationPeer;
+class ButtonPeer;
+class ControlPeer;
+class EditPeer;
+class FormPeer;
+class Timer;
+class TrackBarPeer;
+struct LayoutControl;
+enum class ControlKind;
+
+// What a control is made from: the native half of its window and of the application, and what
+// the layout declares of it.
+struct ControlSite {
+    FormPeer& form;
+    ApplicationPeer& application;
+    const LayoutControl& layout;
+};
+} // namespace platform
 
 // An event a control offers to the layout, by the name the layout binds it under.
 struct NamedEvent {
@@ -24,37 +41,36 @@ struct NamedEvent {
 
 class TControl : public TObject {
 public:
-    explicit TControl(QWidget* widget);
     ~TControl() override;
 
     // The control's own visibility (a control can be visible on a hidden window).
     Property<TControl, bool> Visible{*this, &TControl::GetVisible, &TControl::SetVisible};
 
-    QWidget* Widget() const { return widget_; }
     virtual std::vector<NamedEvent> Events() { return {}; }
+    // The backend's half of the control.
+    platform::ControlPeer& Peer() const { return *peer_; }
 
 protected:
-    // What the control's connections to its widget hang on: they end with the control, even
-    // though the widget lives on until its window goes.
-    QObject* Context() const { return context_.get(); }
+    explicit TControl(std::unique_ptr<platform::ControlPeer> peer);
     // Calls `event` if it is bound; an exception it raises goes to the application's error
-    // display, never into Qt.
+    // display, never into the toolkit.
     void Fire(const TNotifyEvent& event);
 
 private:
     bool GetVisible() const;
     void SetVisible(const bool& visible);
 
-    QWidget* widget_;
-    std::unique_ptr<QObject> context_;
+    std::unique_ptr<platform::ControlPeer> peer_;
 };
 
 // An edit box. The text lives in the box, where the program reads and writes it at any rate;
-// the widget is brought up to date at most once a frame of the screen, which is all a person
-// can see, so a fast stream costs one repaint a frame rather than one a character. What the user
-// types applies to the text the widget shows, and then becomes the box's text.
+// the native control is brought up to date at most once a frame of the screen, which is all a
+// person can see, so a fast stream costs one repaint a frame rather than one a character. What
+// the user types applies to the text the control shows, and then becomes the box's text.
 class TCustomEdit : public TControl, public TTextBox {
 public:
+    ~TCustomEdit() override;
+
     TNotifyEvent OnClick;
     // The text changed, by the program or by the user.
     TNotifyEvent OnChange;
@@ -62,43 +78,44 @@ public:
     std::vector<NamedEvent> Events() override;
 
 protected:
-    // A multi-line control breaks its lines at CR LF.
-    TCustomEdit(QWidget* widget, bool multi_line);
-    // Called with what the user typed.
-    void TakeUserText(const QString& text);
+    TCustomEdit(const platform::ControlSite& site, bool multi_line);
+    platform::EditPeer& Edit() const { return *edit_; }
+    // Shows `text`, which replaces `before`.
+    virtual void ShowText(const std::string& before, const std::string& text);
 
 private:
+    void TakeUserText(std::u16string_view shown);
     void TextChanged() override;
     void ShowPendingText();
-    virtual void ShowText(const QString& text) = 0;
 
     const bool multi_line_;
-    QTimer* frame_timer_;
+    platform::EditPeer* edit_;
+    std::unique_ptr<platform::Timer> frame_timer_;
     std::chrono::steady_clock::time_point shown_at_;
     int frame_ms_;
-    std::string shown_; // what the widget shows, in Windows-1251
+    std::string shown_; // what the control shows, in Windows-1251
 };
 
 class TEdit : public TCustomEdit {
 public:
-    explicit TEdit(QWidget* widget);
+    static const platform::ControlKind kind;
+    explicit TEdit(const platform::ControlSite& site);
 
 private:
-    void ShowText(const QString& text) override;
+    // The user's cursor and selection move with the text (platform/EditView.h).
+    void ShowText(const std::string& before, const std::string& text) override;
 };
 
 class TMemo : public TCustomEdit {
 public:
-    explicit TMemo(QWidget* widget);
-
-private:
-    void ShowText(const QString& text) override;
-    bool showing_ = false;
+    static const platform::ControlKind kind;
+    explicit TMemo(const platform::ControlSite& site);
 };
 
 class TTrackBar : public TControl {
 public:
-    explicit TTrackBar(QWidget* widget);
+    static const platform::ControlKind kind;
+    explicit TTrackBar(const platform::ControlSite& site);
 
     Property<TTrackBar, int> Position{*this, &TTrackBar::GetPosition, &TTrackBar::SetPosition};
     // The position changed.
@@ -109,34 +126,44 @@ public:
 private:
     int GetPosition() const;
     void SetPosition(const int& position);
+
+    platform::TrackBarPeer* track_bar_;
 };
 
 // Push buttons, flat speed buttons, radio buttons and check boxes: anything that is clicked.
 class TButtonControl : public TControl {
 public:
-    explicit TButtonControl(QWidget* widget);
-
     TNotifyEvent OnClick;
 
     std::vector<NamedEvent> Events() override;
+
+protected:
+    explicit TButtonControl(const platform::ControlSite& site);
+    platform::ButtonPeer& Button() const { return *button_; }
+
+private:
+    platform::ButtonPeer* button_;
 };
 
 class TButton : public TButtonControl {
 public:
-    explicit TButton(QWidget* widget);
+    static const platform::ControlKind kind;
+    explicit TButton(const platform::ControlSite& site);
 };
 
 class TSpeedButton : public TButtonControl {
 public:
-    explicit TSpeedButton(QWidget* widget);
+    static const platform::ControlKind kind;
+    explicit TSpeedButton(const platform::ControlSite& site);
 };
 
 // Check boxes and radio buttons.
 class TCheckControl : public TButtonControl {
 public:
-    explicit TCheckControl(QWidget* widget);
-
     Property<TCheckControl, bool> Checked{*this, &TCheckControl::GetChecked, &TCheckControl::SetChecked};
+
+protected:
+    using TButtonControl::TButtonControl;
 
 private:
     bool GetChecked() const;
@@ -145,11 +172,13 @@ private:
 
 class TCheckBox : public TCheckControl {
 public:
-    explicit TCheckBox(QWidget* widget);
+    static const platform::ControlKind kind;
+    explicit TCheckBox(const platform::ControlSite& site);
 };
 
 // The radio buttons of one window form one group: checking one unchecks the others.
 class TRadioButton : public TCheckControl {
 public:
-    explicit TRadioButton(QWidget* widget);
+    static const platform::ControlKind kind;
+    explicit TRadioButton(const platform::ControlSite& site);
 };

@@ -1,6 +1,6 @@
-// Windows-1251, the program's one text encoding. The codec at the widget boundary, the stream
-// tool's UTF-8 and the compile-time literals ("аяу"_cp1251) all read the table below, so source
-// files can hold readable Cyrillic while the program works in single bytes.
+// Windows-1251, the program's one text encoding. The codec every backend converts through
+// (Codec.h), the stream tool's UTF-8 and the compile-time literals ("аяу"_cp1251) all read the
+// table below, so source files can hold readable Cyrillic while the program works in single bytes.
 #pragma once
 
 #include <array>

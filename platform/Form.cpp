@@ -1,103 +1,43 @@
 #include "platform/Form.h"
 
+#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/ErrorDisplay.h"
-#include "platform/Layouts.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QPalette>
-#include <QScreen>
-#include <QWidget>
 #include <algorithm>
 #include <stdexcept>
 
-namespace platform {
-
-class FormWidget : public QWidget {
-public:
-    explicit FormWidget(TForm& form) : form_(form) {}
-
-    // Qt would go on using the window the server no longer has, and show nothing.
-    void ForgetNativeWindow()
-    {
-        const QPoint place = pos();
-        destroy(true, true);
-        hide();
-        move(place);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        form_.Close();
-    }
-
-private:
-    TForm& form_;
-};
-
-} // namespace platform
-
 namespace {
 
-// The title bar's buttons: the system menu (and with it close) unless the layout adds
-// biMinimize or biMaximize.
-Qt::WindowFlags window_flags(const QString& border_icons)
+TApplication& owning_application(TComponent* owner)
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (border_icons.contains("biSystemMenu"))
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (border_icons.contains("biMinimize"))
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (border_icons.contains("biMaximize"))
-        flags |= Qt::WindowMaximizeButtonHint;
-    return flags;
+    auto* application = dynamic_cast<TApplication*>(owner);
+    if (!application)
+        throw std::logic_error("a window's owner is the application");
+    return *application;
 }
 
-// A window whose place would put part of it off the screen (a small screen, a large scale) is
-// moved just enough to fit, or to the screen's top left corner when it is larger than the
-// screen; wherever it fits, its place stays as it is.
-void fit_on_screen(QWidget& window)
+std::string kind_name(platform::ControlKind kind)
 {
-    const QRect frame = window.frameGeometry();
-    const QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = window.screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QPoint place = frame.topLeft();
-    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
-    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
-    if (place != frame.topLeft())
-        window.move(place);
-}
-
-void apply_form_properties(QWidget* form)
-{
-    if (QVariant icons = form->property("BorderIcons"); icons.isValid())
-        form->setWindowFlags(window_flags(icons.toString()));
-    if (QVariant position = form->property("Position"); position.isValid())
-        form->move(position.toPoint());
-    if (form->property("BorderStyle").toString() == "bsSingle")
-        form->setFixedSize(form->size());
-    if (QVariant colour = form->property("Color"); colour.isValid()) {
-        QPalette palette = form->palette();
-        palette.setColor(QPalette::Window, colour.value<QColor>());
-        form->setPalette(palette);
-        form->setAutoFillBackground(true);
+    switch (kind) {
+    case platform::ControlKind::edit: return "an edit box";
+    case platform::ControlKind::memo: return "a memo";
+    case platform::ControlKind::track_bar: return "a track bar";
+    case platform::ControlKind::button: return "a button";
+    case platform::ControlKind::speed_button: return "a speed button";
+    case platform::ControlKind::check_box: return "a check box";
+    case platform::ControlKind::radio_button: return "a radio button";
     }
+    return "a control of no known kind";
 }
 
 } // namespace
 
-// The owner is the application, which keeps the window in its list of windows itself.
-TForm::TForm(TComponent* /*Owner*/, const std::string& layout)
-    : layout_(layout), widget_(std::make_unique<platform::FormWidget>(*this))
+TForm::TForm(TComponent* Owner, const std::string& layout)
+    : application_(owning_application(Owner)),
+      layout_(application_.Layout(layout).description),
+      peer_(application_.Peer().form(application_.Layout(layout), [this] { Close(); }))
 {
-    platform::setup_layout(layout, widget_.get());
-    apply_form_properties(widget_.get());
 }
 
 TForm::~TForm() = default;
@@ -117,21 +57,12 @@ void TForm::BeforeDestruction()
 
 void TForm::Show()
 {
-    if (!widget_->isVisible())
-        fit_on_screen(*widget_);
-    widget_->show();
-    widget_->raise();
-    widget_->activateWindow();
-}
-
-void TForm::WindowDestroyed()
-{
-    widget_->ForgetNativeWindow();
+    peer_->show();
 }
 
 void TForm::Hide()
 {
-    widget_->hide();
+    peer_->hide();
 }
 
 void TForm::Close()
@@ -141,22 +72,21 @@ void TForm::Close()
     Hide();
 }
 
-QWidget* TForm::Widget() const
-{
-    return widget_.get();
-}
-
 bool TForm::GetVisible() const
 {
-    return widget_->isVisible();
+    return peer_->visible();
 }
 
-QWidget* TForm::FindWidget(const std::string& name) const
+platform::ControlSite TForm::Site(const std::string& name, platform::ControlKind kind) const
 {
-    auto* widget = widget_->findChild<QWidget*>(QString::fromStdString(name), Qt::FindDirectChildrenOnly);
-    if (!widget)
-        throw std::logic_error(layout_ + ": the layout has no control " + name);
-    return widget;
+    auto control = std::find_if(layout_.controls.begin(), layout_.controls.end(),
+        [&](const platform::LayoutControl& declared) { return declared.name == name; });
+    if (control == layout_.controls.end())
+        throw std::logic_error(layout_.name + ": the layout has no control " + name);
+    if (control->kind != kind)
+        throw std::logic_error(layout_.name + ": the layout declares " + name + " as " + kind_name(control->kind)
+            + ", the form binds " + kind_name(kind));
+    return {*peer_, application_.Peer(), *control};
 }
 
 void TForm::Adopt(const std::string& name, std::unique_ptr<TControl> control)
@@ -164,37 +94,49 @@ void TForm::Adopt(const std::string& name, std::unique_ptr<TControl> control)
     controls_.emplace_back(name, std::move(control));
 }
 
-void TForm::BindEvent(QWidget* widget, const std::string& owner, const NamedEvent& event, std::set<std::string>& used)
+void TForm::BindEvent(const std::vector<platform::EventBinding>& bindings, const std::string& owner,
+    const NamedEvent& event, std::set<std::string>& used)
 {
-    QVariant bound = widget->property(event.name);
-    if (!bound.isValid())
+    auto bound = std::find_if(bindings.begin(), bindings.end(),
+        [&](const platform::EventBinding& binding) { return binding.event == event.name; });
+    if (bound == bindings.end())
         return;
-    std::string name = bound.toString().toStdString();
-    auto handler = handlers_.find(name);
+    auto handler = handlers_.find(bound->handler);
     if (handler == handlers_.end())
-        throw std::logic_error(layout_ + ": the layout binds " + owner + "." + event.name + " to "
-            + name + ", which the form lacks");
+        throw std::logic_error(layout_.name + ": the layout binds " + owner + "." + event.name + " to "
+            + bound->handler + ", which the form lacks");
     *event.handler = handler->second;
-    used.insert(name);
+    used.insert(bound->handler);
 }
 
 void TForm::BindEvents()
 {
+    // Every binding the layout makes must reach an event that the window or control offers.
+    auto offered = [&](const std::vector<platform::EventBinding>& bindings, const std::string& owner,
+                       const std::vector<NamedEvent>& events) {
+        for (const platform::EventBinding& binding : bindings) {
+            if (std::none_of(events.begin(), events.end(), [&](const NamedEvent& e) { return binding.event == e.name; }))
+                throw std::logic_error(layout_.name + ": the layout binds " + owner + "." + binding.event
+                    + ", an event " + owner + " does not have");
+        }
+    };
     std::set<std::string> used;
-    BindEvent(widget_.get(), layout_, {"OnDestroy", &OnDestroy}, used);
-    std::set<QString> bound_controls;
-    for (auto& [name, control] : controls_) {
-        for (const NamedEvent& event : control->Events())
-            BindEvent(control->Widget(), name, event, used);
-        bound_controls.insert(QString::fromStdString(name));
-    }
-    for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->objectName().startsWith("qt_") && !bound_controls.count(child->objectName()))
-            throw std::logic_error(layout_ + ": the layout declares " + child->objectName().toStdString()
+    const std::vector<NamedEvent> form_events = {{"OnDestroy", &OnDestroy}};
+    offered(layout_.events, layout_.name, form_events);
+    BindEvent(layout_.events, layout_.name, form_events.front(), used);
+    for (const platform::LayoutControl& declared : layout_.controls) {
+        auto control = std::find_if(controls_.begin(), controls_.end(),
+            [&](const auto& bound) { return bound.first == declared.name; });
+        if (control == controls_.end())
+            throw std::logic_error(layout_.name + ": the layout declares " + declared.name
                 + ", which the form does not bind");
+        const std::vector<NamedEvent> events = control->second->Events();
+        offered(declared.events, declared.name, events);
+        for (const NamedEvent& event : events)
+            BindEvent(declared.events, declared.name, event, used);
     }
     for (const auto& handler : handlers_) {
         if (!used.count(handler.first))
-            throw std::logic_error(layout_ + ": the handler " + handler.first + " is bound to nothing");
+            throw std::logic_error(layout_.name + ": the handler " + handler.first + " is bound to nothing");
     }
 }

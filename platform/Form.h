@@ -1,6 +1,6 @@
 // A window built from its declared layout. The derived form binds its controls and its event
-// handlers by name, in one place; a name that the layout and the code do not both know makes
-// the window fail to build.
+// handlers by name, in one place; a name that the layout and the code do not both know, or a
+// control of another kind than the layout declares, makes the window fail to build.
 #pragma once
 
 #include "platform/Classes.h"
@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
-class QWidget;
+class TApplication;
 namespace platform {
-class FormWidget;
-}
+class FormPeer;
+struct LayoutDescription;
+struct EventBinding;
+} // namespace platform
 
 class TForm : public TComponent {
 public:
-    // Builds the window and its controls from the layout named `layout` (hidden).
+    // Builds the window and its controls from the layout named `layout` (hidden). `Owner` is
+    // the application, which keeps the window in its list of windows and knows the layouts.
     TForm(TComponent* Owner, const std::string& layout);
     ~TForm() override;
 
@@ -34,9 +37,6 @@ public:
     void Hide();
     // What the close button does: the main window ends the program, another window hides.
     void Close();
-    // Another program destroyed the window: it is hidden, and the next Show makes it anew,
-    // controls, texts and place as they were.
-    void WindowDestroyed();
 
     ReadOnlyProperty<TForm, bool> Visible{*this, &TForm::GetVisible};
     TNotifyEvent OnDestroy;
@@ -44,13 +44,14 @@ public:
     // whose closing ends the program.
     std::function<void()> OnCloseEndsProgram;
 
-    QWidget* Widget() const;
+    // The backend's half of the window.
+    platform::FormPeer& Peer() const { return *peer_; }
 
 protected:
     template <class Control>
     void Bind(Control*& control, const std::string& name)
     {
-        auto owned = std::make_unique<Control>(FindWidget(name));
+        auto owned = std::make_unique<Control>(Site(name, Control::kind));
         control = owned.get();
         Adopt(name, std::move(owned));
     }
@@ -67,14 +68,18 @@ protected:
     void BindEvents();
 
 private:
-    QWidget* FindWidget(const std::string& name) const;
+    // What the control `name` is made from; throws when the layout has no such control, or one
+    // of another kind.
+    platform::ControlSite Site(const std::string& name, platform::ControlKind kind) const;
     void Adopt(const std::string& name, std::unique_ptr<TControl> control);
-    void BindEvent(QWidget* widget, const std::string& owner, const NamedEvent& event, std::set<std::string>& used);
+    void BindEvent(const std::vector<platform::EventBinding>& bindings, const std::string& owner,
+        const NamedEvent& event, std::set<std::string>& used);
     bool GetVisible() const;
 
-    std::string layout_;
-    // Declared before the controls, so destroyed after them: they watch it to the end.
-    std::unique_ptr<platform::FormWidget> widget_;
+    TApplication& application_;
+    const platform::LayoutDescription& layout_;
+    // Declared before the controls, so destroyed after them.
+    std::unique_ptr<platform::FormPeer> peer_;
     std::vector<std::pair<std::string, std::unique_ptr<TControl>>> controls_;
     std::map<std::string, TNotifyEvent> handlers_;
 };

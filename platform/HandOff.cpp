@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sched.h>
 
 namespace platform {
 
@@ -12,19 +11,11 @@ constexpr auto next_call_lookout = std::chrono::microseconds(30);
 constexpr auto next_call_wait = std::chrono::microseconds(200);
 constexpr auto longest_batch = std::chrono::milliseconds(2);
 
-// Looking out for the next call only helps when the worker can run meanwhile, on another
-// processor; on the same one it would only keep the worker waiting.
-bool several_processors()
-{
-    cpu_set_t allowed;
-    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
-}
-
 } // namespace
 
 void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 {
-    Request request{caller, ProcessorShare::this_thread(), &call, nullptr};
+    Request request{caller, os::this_thread(), &call, nullptr};
     std::function<void()> waker;
     {
         std::lock_guard lock(mutex_);
@@ -49,7 +40,9 @@ void HandOffQueue::run_pending()
 {
     // Inside a call its worker is blocked, so no next call can come while it runs: only the
     // outermost run looks out for one, and only it hands the rest back to the event loop.
-    static const bool worth_looking_out = several_processors();
+    // Looking out for the next call only helps when the worker can run meanwhile, on another
+    // processor; on the same one it would only keep the worker waiting.
+    static const bool worth_looking_out = os::several_processors();
     const bool outermost = running_callers_.empty();
     const auto batch_end = Clock::now() + longest_batch;
     while (Request* request = next_request(outermost, batch_end)) {
@@ -123,7 +116,7 @@ bool HandOffQueue::wait_for_next_call() const
     while (pending_count_.load(std::memory_order_acquire) == 0) {
         if (Clock::now() >= until)
             return false;
-        sched_yield();
+        os::yield_processor();
     }
     return true;
 }

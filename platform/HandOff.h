@@ -54,7 +54,7 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Request {
         const void* caller;
-        pid_t thread;
+        os::ThreadId thread;
         const std::function<void()>* call;
         std::exception_ptr error;
         bool done = false;

@@ -7,16 +7,17 @@
 // anywhere again, as a thread of its own, and held again a second later.
 #pragma once
 
+#include "platform/Os.h"
+
 #include <chrono>
 #include <cstdint>
-#include <sys/types.h>
 
 namespace platform {
 
 class ProcessorShare {
 public:
     // On the UI thread, as it runs a call that the worker `tid` handed over.
-    void call_from(pid_t tid);
+    void call_from(os::ThreadId tid);
     // On the UI thread, when the worker held to its processor did not come with its next call
     // while the UI thread gave the processor up: another program has it. The worker is let go.
     void missed();
@@ -26,9 +27,6 @@ public:
     // On the UI thread: whether the worker waits on the processor the UI thread is on.
     bool shared() const { return held_on_ >= 0 && held_on_ == ui_on_; }
 
-    // The thread that runs this, as the kernel names it.
-    static pid_t this_thread();
-
 private:
     using Clock = std::chrono::steady_clock;
     void hold(int processor);
@@ -36,7 +34,7 @@ private:
     // Lets the worker go, to be held again a second from now.
     void let_go_for_a_while(Clock::time_point now);
 
-    pid_t worker_ = 0;
+    os::ThreadId worker_ = 0;
     int ui_on_ = -1;   // the UI thread's processor at its last call
     int held_on_ = -1; // the processor the worker is held to, or -1
     bool holding_ = true;

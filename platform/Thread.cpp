@@ -1,19 +1,14 @@
 #include "platform/Thread.h"
 
 #include "platform/HandOff.h"
+#include "platform/Os.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <stdexcept>
-#include <system_error>
 
 using namespace std::chrono_literals;
 
-TThread::TThread(bool CreateSuspended)
-{
-    if (!CreateSuspended)
-        throw std::logic_error("a thread must be created suspended and then resumed");
-}
+TThread::TThread(TCreateSuspended /*CreateSuspended*/) {}
 
 TThread::~TThread()
 {
@@ -67,7 +62,7 @@ void TThread::SetPriority(const TThreadPriority& priority)
 {
     priority_ = priority;
     if (thread_.joinable())
-        ApplyPriority(thread_.native_handle());
+        platform::os::set_idle_priority(thread_.native_handle(), priority_ == tpIdle);
 }
 
 bool TThread::GetFinished() const
@@ -88,19 +83,11 @@ bool TThread::GetTerminated() const
 void TThread::Run()
 {
     try {
-        ApplyPriority(pthread_self());
+        platform::os::set_idle_priority(pthread_self(), priority_ == tpIdle);
         Execute();
     } catch (...) {
         fatal_exception_ = std::current_exception();
     }
     finished_ = true;
     platform::hand_offs().wake_waiters();
-}
-
-void TThread::ApplyPriority(std::thread::native_handle_type handle) const
-{
-    sched_param parameter{};
-    int policy = priority_ == tpIdle ? SCHED_IDLE : SCHED_OTHER;
-    if (int error = pthread_setschedparam(handle, policy, &parameter))
-        throw std::system_error(error, std::generic_category(), "cannot set the thread's priority");
 }

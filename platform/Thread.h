@@ -15,12 +15,22 @@ enum TThreadPriority {
     tpNormal, // SCHED_OTHER, the default
 };
 
+// The flag a thread is created with. The OS thread does not exist until Resume: a thread can
+// only be created suspended, because Execute may only run once the derived object is complete,
+// and C++ has no hook after construction to start it then. So the flag is `true`, and a
+// `false` does not compile.
+class TCreateSuspended {
+public:
+    consteval TCreateSuspended(bool suspended)
+    {
+        if (!suspended)
+            throw "a thread is created suspended, then resumed";
+    }
+};
+
 class TThread {
 public:
-    // The OS thread does not exist until Resume; a thread must be created suspended, because
-    // Execute may only run once the derived object is complete, and C++ has no hook after
-    // construction to start it then.
-    explicit TThread(bool CreateSuspended);
+    explicit TThread(TCreateSuspended CreateSuspended);
     // Sets the terminate flag and waits for the end as WaitFor does. By then the derived
     // object is already gone: a subclass whose Execute, or a hand-off of it, uses the
     // subclass's own members must call StopAndWait() in its own destructor.
@@ -65,7 +75,6 @@ private:
     std::exception_ptr GetFatalException() const;
     bool GetTerminated() const;
     void Run();
-    void ApplyPriority(std::thread::native_handle_type handle) const;
 
     std::thread thread_;
     std::atomic<TThreadPriority> priority_{tpNormal};

@@ -8,8 +8,9 @@
 
 // Kind 2's characters, slot by slot: Latin capitals twice (so each comes up twice as often),
 // Cyrillic А to я, and the digits.
-inline constexpr std::array<char, 126> sims_slots = [] {
-    std::array<char, 126> slots{};
+inline constexpr int sims_count = 126;
+inline constexpr std::array<char, sims_count> sims_slots = [] {
+    std::array<char, sims_count> slots{};
     for (int i = 0; i <= 25; ++i)
         slots[i] = static_cast<char>(65 + i);
     for (int i = 26; i <= 51; ++i)

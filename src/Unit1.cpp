@@ -3,13 +3,13 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "StreamRules.h"
 #include "platform/Random.h"
 
-#include <cmath>
 #include <string>
 
 TForm1* Form1;
-double period = 1E-6;
+double period = stream_rules::starting_period;
 pisuk* potok;
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, "TForm1")
@@ -53,7 +53,7 @@ void TForm1::FormDestroy(TObject* /*Sender*/)
 
 void TForm1::TrackBar1Change(TObject* /*Sender*/)
 {
-    period = std::pow(0.9, static_cast<int>(TrackBar1->Position));
+    period = stream_rules::period_at(TrackBar1->Position);
     potok->TMax = Now();
 }
 
@@ -81,7 +81,7 @@ void TForm1::Edit1Click(TObject* /*Sender*/)
 {
     if (CheckBox1->Checked)
         return;
-    Edit1->Text = std::string(100, '_');
+    Edit1->Text = std::string(stream_rules::strip_width, '_');
 }
 
 void TForm1::Edit2Click(TObject* /*Sender*/)

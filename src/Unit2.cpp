@@ -5,23 +5,14 @@
 #include "platform/Application.h"
 #include "Kinds.h"
 #include "LetterModel.h"
+#include "StreamRules.h"
 #include "platform/Random.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 int generate_kind = 1;
 char sims[200];
-
-namespace {
-
-[[noreturn]] void no_such_kind(int kind)
-{
-    throw std::out_of_range("there is no kind " + std::to_string(kind));
-}
-
-} // namespace
 
 char generate_candidate()
 {
@@ -62,23 +53,12 @@ void fill_sims()
 
 char generate2()
 {
-    return sims[random(126)];
+    return sims[random(sims_count)];
 }
 
 char generate_char(int kind, char posl)
 {
-    switch (kind) {
-    case 0:
-        return random_digit();
-    case 1:
-        return generate(posl);
-    case 2:
-        return generate2();
-    case 3:
-        return random_byte();
-    default:
-        no_such_kind(kind);
-    }
+    return stream_rules::kind_char(kind, posl, generate, generate2);
 }
 
 void extend_text(std::string& txt, int kind)
@@ -86,14 +66,14 @@ void extend_text(std::string& txt, int kind)
     char posl = txt.empty() ? ' ' : txt.back();
     txt += generate_char(kind, posl);
     // 100 characters become 99 and 101 become 100: the window keeps characters 2 to 101.
-    if (txt.size() >= 100) {
+    if (txt.size() >= stream_rules::strip_width) {
         txt.erase(0, 1);
-        if (txt.size() > 100)
-            txt.resize(100);
+        if (txt.size() > stream_rules::strip_width)
+            txt.resize(stream_rules::strip_width);
     }
 }
 
-pisuk::pisuk(bool CreateSuspended, TTextBox& Strip)
+pisuk::pisuk(TCreateSuspended CreateSuspended, TTextBox& Strip)
     : TThread(CreateSuspended), TMax(0), Strip(Strip)
 {
     fill_sims();
@@ -107,7 +87,7 @@ pisuk::~pisuk()
 
 void pisuk::Execute()
 {
-    TMax = Now() + 1E-6;
+    TMax = Now() + stream_rules::starting_period;
     do
         Synchronize(&pisuk::UpdateText);
     while (!Terminated);

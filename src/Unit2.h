@@ -37,7 +37,7 @@ public:
     std::atomic<TDateTime> TMax;
 
     // `Strip` is the box the ticks extend; it must outlive the worker.
-    pisuk(bool CreateSuspended, TTextBox& Strip);
+    pisuk(TCreateSuspended CreateSuspended, TTextBox& Strip);
     ~pisuk() override;
 
     void UpdateText();

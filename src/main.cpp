@@ -1,4 +1,5 @@
 // Tramzel: an endless stream of random characters in a strip that moves to the left.
+#include "Product.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -6,7 +7,7 @@
 
 int main()
 {
-    TApplication application; // owns the windows until the end of main
+    TApplication application(tramzel_product()); // owns the windows until the end of main
     try {
         Application->Initialize();
         Application->CreateForm(Form1);

@@ -151,9 +151,9 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
     test::Watchdog watchdog(30s, "the hand-off");
     platform::HandOffQueue queue;
     std::atomic<bool> stop{false}, finished{false};
-    std::atomic<pid_t> tid{0};
+    std::atomic<platform::os::ThreadId> tid{0};
     std::thread worker([&] {
-        tid = platform::ProcessorShare::this_thread();
+        tid = platform::os::this_thread();
         while (!stop)
             queue.call(nullptr, [] {});
         finished = true;
@@ -177,10 +177,10 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
 TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
 {
     test::Watchdog watchdog(20s, "the processor share");
-    std::atomic<pid_t> tid{0};
+    std::atomic<platform::os::ThreadId> tid{0};
     std::atomic<bool> stop{false};
     std::thread worker([&] {
-        tid = platform::ProcessorShare::this_thread();
+        tid = platform::os::this_thread();
         while (!stop)
             std::this_thread::sleep_for(1ms);
     });
@@ -209,8 +209,8 @@ TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
 
 TEST(HandOff, AWorkerThatCannotBeHeldIsLeftAsItWas)
 {
-    pid_t gone = 0;
-    std::thread([&] { gone = platform::ProcessorShare::this_thread(); }).join();
+    platform::os::ThreadId gone = 0;
+    std::thread([&] { gone = platform::os::this_thread(); }).join();
     platform::ProcessorShare share;
     share.call_from(gone);
     EXPECT_FALSE(share.shared());
@@ -225,14 +225,11 @@ TEST(Thread, DoesNotRunUntilResumed)
     EXPECT_TRUE(test::eventually([&] { return looper.calls > 10; }, 5s, pump));
 }
 
-TEST(Thread, MustBeCreatedSuspended)
-{
-    struct Eager : TThread {
-        Eager() : TThread(false) {}
-        void Execute() override {}
-    };
-    EXPECT_THROW(Eager(), std::logic_error);
-}
+// A thread is only ever created suspended: the flag's type takes `true` and nothing else.
+template <bool suspended>
+concept creatable = requires { typename std::integral_constant<bool, (TCreateSuspended(suspended), true)>; };
+static_assert(creatable<true>);
+static_assert(!creatable<false>, "a thread created running would start before its object is complete");
 
 TEST(Thread, PriorityMapsToTheLinuxPolicy)
 {

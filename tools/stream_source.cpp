@@ -1,27 +1,22 @@
 #include "stream_source.h"
 
 #include "Kinds.h"
+#include "StreamRules.h"
 
-StreamSource::StreamSource(int kind) : kind_(kind) {}
+StreamSource::StreamSource(int kind) : kind_(kind)
+{
+    stream_rules::check_kind(kind);
+}
 
 void StreamSource::Fill(char* __restrict out, std::size_t count)
 {
-    // One loop for each kind, so that a long run does not choose the kind again per character.
-    switch (kind_) {
-    case 0:
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = random_digit();
-        break;
-    case 1:
+    // The letters' law draws a whole run at once, one draw a character.
+    if (kind_ == 1) {
         previous_ = law_.Run(previous_, out, count);
-        break;
-    case 2:
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = sims_slots[random(126)];
-        break;
-    default:
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = random_byte();
-        break;
+        return;
     }
+    auto letter = [this](char previous) { return law_.Run(previous, &previous, 1); };
+    auto letter_or_digit = [] { return sims_slots[random(sims_count)]; };
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = previous_ = stream_rules::kind_char(kind_, previous_, letter, letter_or_digit);
 }

@@ -9,7 +9,7 @@
 
 class StreamSource {
 public:
-    // `kind` is 0 to 3.
+    // `kind` is 0 to 3; throws std::out_of_range for another.
     explicit StreamSource(int kind);
 
     // `count` characters into `out`, each following the one before, the first the character

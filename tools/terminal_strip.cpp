@@ -1,5 +1,6 @@
 #include "terminal_strip.h"
 
+#include "StreamRules.h"
 #include "platform/Clock.h"
 #include "stream_source.h"
 #include "utf8.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t strip_length = 100;
+constexpr std::size_t strip_length = stream_rules::strip_width;
 constexpr double frame_days = 1.0 / 60 / 86'400;
 
 volatile std::sig_atomic_t ending = 0;
@@ -101,7 +102,7 @@ int show_strip(StreamSource& source, double period)
     std::size_t length = shown_length();
     bool alive = write_all("\x1b[?25l\x1b[?7l"); // no cursor jumping along the line, no wrapping
     bool changed = true, erase = false;
-    TDateTime TMax = Now() + 1E-6;
+    TDateTime TMax = Now() + stream_rules::starting_period;
     while (alive && !ending) {
         if (resized) {
             resized = 0;

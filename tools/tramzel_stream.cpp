@@ -1,6 +1,7 @@
 // tramzel-stream: the characters the strip would receive, one per due tick, written to standard
 // output without a window, or shown as the strip itself in a terminal (--strip). It links no
 // window library: the character sources, the random source and the clock only.
+#include "StreamRules.h"
 #include "platform/Random.h"
 #include "stream_source.h"
 #include "terminal_strip.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         randomize();
     StreamSource source(options.kind);
     if (options.strip)
-        return show_strip(source, options.speed ? std::pow(0.9, *options.speed) : 1E-6);
+        return show_strip(source, options.speed ? stream_rules::period_at(*options.speed) : stream_rules::starting_period);
 
     std::signal(SIGPIPE, SIG_IGN);
     constexpr std::size_t block = 1 << 16;

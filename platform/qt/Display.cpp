@@ -1,4 +1,6 @@
-#include "platform/Display.h"
+#include "platform/qt/Display.h"
+
+#include "platform/qt/X11ConnectionBroke.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -15,7 +17,8 @@ namespace platform {
 
 namespace {
 
-std::string program_name = "tramzel";
+std::string program_name;
+std::string without_display_advice;
 QtMessageHandler default_handler = nullptr;
 std::vector<std::pair<QtMsgType, QString>> held_messages;
 bool starting = false;
@@ -42,17 +45,18 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     if (starting && type == QtFatalMsg) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown; tramzel-stream --strip shows the strip in a terminal\n",
-            program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset");
+        std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown%s%s\n",
+            program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
+            without_display_advice.empty() ? "" : "; ", without_display_advice.c_str());
         _exit(1);
     }
     if (starting) {
         held_messages.emplace_back(type, message);
         return;
     }
-    // Qt says this of a broken connection (X11 or Wayland) just before it ends the process
-    // itself; a fatal message ends it too.
-    if (watching && (message.contains("connection broke") || type == QtFatalMsg))
+    // Qt's Wayland platform says a broken connection with a fatal message; its X11 platform
+    // warns, and then calls exit() (see on_exit).
+    if (watching && (type == QtFatalMsg || qt::says_x11_connection_broke(message)))
         end_without_display(display_broke);
     if (default_handler)
         default_handler(type, context, message);
@@ -70,7 +74,7 @@ void on_exit()
 
 } // namespace
 
-std::unique_ptr<QApplication> open_display(const std::string& program)
+std::unique_ptr<QApplication> open_display(const std::string& program, const std::string& advice)
 {
     // Qt gets no command line but the program's name.
     static std::string name = program;
@@ -78,6 +82,7 @@ std::unique_ptr<QApplication> open_display(const std::string& program)
     static char* argv[] = {name.data(), nullptr};
 
     program_name = program;
+    without_display_advice = advice;
     starting = true;
     QtMessageHandler previous = qInstallMessageHandler(on_message);
     if (!default_handler)

@@ -1,4 +1,4 @@
-#include "platform/Wakeup.h"
+#include "platform/qt/Wakeup.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

@@ -17,20 +17,14 @@ constexpr auto retry_after = 1s;
 
 // Whether `tid` is a thread of this process: the worker's number may have gone to a thread of
 // another program once it ended.
-bool ours(pid_t tid)
+bool ours(os::ThreadId tid)
 {
-    return syscall(SYS_tgkill, getpid(), tid, 0) == 0;
+    return syscall(SYS_tgkill, getpid(), static_cast<pid_t>(tid), 0) == 0;
 }
 
 } // namespace
 
-pid_t ProcessorShare::this_thread()
-{
-    static thread_local const pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
-    return tid;
-}
-
-void ProcessorShare::call_from(pid_t tid)
+void ProcessorShare::call_from(os::ThreadId tid)
 {
     ui_on_ = sched_getcpu();
     if (tid != worker_) {
@@ -74,7 +68,7 @@ void ProcessorShare::hold(int processor)
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(processor, &one);
-    if (ours(worker_) && sched_setaffinity(worker_, sizeof one, &one) == 0) {
+    if (ours(worker_) && sched_setaffinity(static_cast<pid_t>(worker_), sizeof one, &one) == 0) {
         held_on_ = processor;
         return;
     }
@@ -88,7 +82,7 @@ void ProcessorShare::let_go()
     // thread is never held, so its own set is the process's.
     cpu_set_t allowed;
     if (ours(worker_) && sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        sched_setaffinity(worker_, sizeof allowed, &allowed);
+        sched_setaffinity(static_cast<pid_t>(worker_), sizeof allowed, &allowed);
     held_on_ = -1;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/widgets/TrackBarWidget.h"
+#include "platform/qt/TrackBarWidget.h"
 
 #include <QImage>
 #include <QMouseEvent>

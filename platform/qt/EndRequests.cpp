@@ -1,6 +1,6 @@
-#include "platform/EndRequests.h"
+#include "platform/qt/EndRequests.h"
 
-#include "platform/Wakeup.h"
+#include "platform/qt/Wakeup.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,0 +1,30 @@
+// The few things the layer asks of the operating system itself, below any window toolkit: one
+// implementation per system (platform/linux/ here).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace platform::os {
+
+// A thread as the system numbers it.
+using ThreadId = std::int64_t;
+ThreadId this_thread();
+
+// Gives the processor up to any thread that wants it, and comes back at once if none does.
+void yield_processor();
+// Whether this process may run on more than one processor.
+bool several_processors();
+
+// Makes `thread` run only when nothing else wants the processor, or at the normal priority.
+// Throws std::system_error when the system refuses.
+void set_idle_priority(std::thread::native_handle_type thread, bool idle);
+
+// What the local time is ahead of UTC at `unix_seconds`, in seconds.
+long local_offset_seconds(std::int64_t unix_seconds);
+
+// The running program's file, or an empty path when the system does not say.
+std::string executable_path();
+
+} // namespace platform::os

@@ -1,0 +1,52 @@
+#include "platform/Os.h"
+
+#include <ctime>
+#include <filesystem>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform::os {
+
+ThreadId this_thread()
+{
+    static thread_local const ThreadId tid = static_cast<ThreadId>(syscall(SYS_gettid));
+    return tid;
+}
+
+void yield_processor()
+{
+    sched_yield();
+}
+
+bool several_processors()
+{
+    cpu_set_t allowed;
+    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
+}
+
+void set_idle_priority(std::thread::native_handle_type thread, bool idle)
+{
+    sched_param parameter{};
+    if (int error = pthread_setschedparam(thread, idle ? SCHED_IDLE : SCHED_OTHER, &parameter))
+        throw std::system_error(error, std::generic_category(), "cannot set the thread's priority");
+}
+
+long local_offset_seconds(std::int64_t unix_seconds)
+{
+    auto seconds = static_cast<std::time_t>(unix_seconds);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local.tm_gmtoff;
+}
+
+std::string executable_path()
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+} // namespace platform::os

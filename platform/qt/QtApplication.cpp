@@ -1,0 +1,152 @@
+// The Qt backend's application: Qt's application object, its event loop, the wakes from other
+// threads and from signal handlers, and the error box.
+#include "platform/Backend.h"
+
+#include "platform/Codec.h"
+#include "platform/qt/Display.h"
+#include "platform/qt/EndRequests.h"
+#include "platform/qt/NativeWindow.h"
+#include "platform/qt/QtForm.h"
+#include "platform/qt/Text.h"
+#include "platform/qt/Wakeup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+#include <cstdio>
+
+namespace platform::qt {
+
+namespace {
+
+// The icon in the sizes the program's resources hold it in (:/icons/hicolor/NxN/<name>.png).
+QIcon program_icon(const std::string& name)
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/hicolor/%1x%1/%2.png").arg(size).arg(QString::fromStdString(name)));
+    return icon;
+}
+
+class SingleShotTimer : public Timer {
+public:
+    explicit SingleShotTimer(std::function<void()> fired)
+    {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, std::move(fired));
+    }
+
+    void start(int ms) override { timer_.start(ms); }
+    bool active() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+};
+
+class Application : public ApplicationPeer {
+public:
+    Application(const Product& product, const std::string& title, ApplicationCallbacks callbacks)
+        : product_(product), title_(title), callbacks_(std::move(callbacks))
+    {
+        catch_end_requests(end_request_wakeup_);
+    }
+
+    ~Application() override
+    {
+        ignore_end_requests();
+        close_display(std::move(qt_));
+    }
+
+    void open_display() override
+    {
+        qt_ = platform::open_display(title_, product_.without_display);
+        // Closing the main window ends the program, whatever other windows are open.
+        qt_->setQuitOnLastWindowClosed(false);
+        for (const auto& [font, substitute] : product_.font_substitutes)
+            QFont::insertSubstitution(QString::fromStdString(font), QString::fromStdString(substitute));
+        // Every text of the windows is Russian, so the few that Qt adds itself (an edit box's
+        // context menu, the error box's button) are too, whatever the user's locale.
+        auto* russian = new QTranslator(qt_.get());
+        if (russian->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            qt_->installTranslator(russian);
+        // The desktop matches the windows to the menu entry by this name: the application ID on
+        // Wayland, the class of WM_CLASS on X11.
+        QGuiApplication::setDesktopFileName(QString::fromStdString(product_.application_id));
+        QCoreApplication::setApplicationName(QString::fromStdString(product_.application_id));
+        QGuiApplication::setWindowIcon(program_icon(product_.icon));
+
+        end_request_wakeup_.Watch([this] { callbacks_.end_requested(); });
+        wakeup_.Watch([this] { callbacks_.woken(); });
+    }
+
+    bool display_open() const override { return qt_ != nullptr; }
+
+    std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) override
+    {
+        return make_form(layout, std::move(close_requested));
+    }
+
+    std::unique_ptr<Timer> timer(std::function<void()> fired) override
+    {
+        return std::make_unique<SingleShotTimer>(std::move(fired));
+    }
+
+    void run(FormPeer& main_window) override
+    {
+        WindowWatch watch(*window_of(main_window), [](QWidget& window) {
+            if (auto* lost = dynamic_cast<NativeWindow*>(&window))
+                lost->ForgetNativeWindow();
+        });
+        // A loop of its own, which quit() ends alone: QCoreApplication::exit would also refuse
+        // every event loop started after it, such as a test's next wait.
+        QEventLoop loop;
+        main_loop_ = &loop;
+        loop.exec();
+        main_loop_ = nullptr;
+    }
+
+    void quit() override
+    {
+        if (main_loop_)
+            main_loop_->exit(0);
+    }
+
+    void process_events() override { QCoreApplication::processEvents(); }
+
+    void wake() noexcept override { wakeup_.Wake(); }
+
+    void show_error(const std::string& title, const std::string& message) override
+    {
+        if (qt_)
+            QMessageBox::critical(nullptr, to_qstring(to_unicode(title)), to_qstring(to_unicode(message)));
+        else
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    }
+
+private:
+    const Product& product_;
+    std::string title_;
+    ApplicationCallbacks callbacks_;
+    // A request to end, and a worker with a call to hand over, wake the UI thread through these.
+    Wakeup end_request_wakeup_;
+    Wakeup wakeup_;
+    std::unique_ptr<QApplication> qt_;
+    QEventLoop* main_loop_ = nullptr; // while run() runs
+};
+
+} // namespace
+
+} // namespace platform::qt
+
+std::unique_ptr<platform::ApplicationPeer> platform::make_application_peer(
+    const Product& product, const std::string& title, ApplicationCallbacks callbacks)
+{
+    return std::make_unique<qt::Application>(product, title, std::move(callbacks));
+}

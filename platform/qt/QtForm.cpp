@@ -1,0 +1,385 @@
+#include "platform/qt/QtForm.h"
+
+#include "platform/qt/NativeWindow.h"
+#include "platform/qt/Text.h"
+#include "platform/qt/Widgets.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTextCursor>
+#include <QToolButton>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+void NativeWindow::ForgetNativeWindow()
+{
+    const QPoint place = pos();
+    destroy(true, true);
+    hide();
+    move(place);
+}
+
+void NativeWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    close_requested_();
+}
+
+} // namespace platform
+
+namespace platform::qt {
+
+namespace {
+
+// What every control peer of this backend is, besides its kind's peer: a widget.
+class WidgetHolder {
+public:
+    explicit WidgetHolder(QWidget* widget) : widget_(widget) {}
+    virtual ~WidgetHolder() = default;
+    QWidget* widget() const { return widget_; }
+
+private:
+    QWidget* widget_;
+};
+
+template <class Widget>
+Widget* as(QWidget* widget)
+{
+    if (auto* typed = qobject_cast<Widget*>(widget))
+        return typed;
+    throw std::logic_error(widget->objectName().toStdString() + " is a " + widget->metaObject()->className()
+        + ", not a " + Widget::staticMetaObject.className());
+}
+
+QColor qt_colour(const Colour& colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+// A click on an edit box: the left button released over it.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* owner, QWidget* target, std::function<void()> clicked)
+        : QObject(owner), clicked_(std::move(clicked))
+    {
+        target->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* widget = static_cast<QWidget*>(watched);
+            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
+                clicked_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> clicked_;
+};
+
+// The part every control peer shares: the widget, what the layout says of its colours and
+// visibility, and a context that the peer's connections hang on, so that they end with the
+// peer even though the widget lives on until its window goes.
+template <class Peer>
+class Control : public Peer, public WidgetHolder {
+public:
+    Control(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
+        : WidgetHolder(widget), callbacks_(std::move(callbacks))
+    {
+        QPalette palette = widget->palette();
+        if (layout.colour)
+            palette.setColor(QPalette::Base, qt_colour(*layout.colour));
+        if (layout.font_colour)
+            palette.setColor(QPalette::Text, qt_colour(*layout.font_colour));
+        widget->setPalette(palette);
+        if (!layout.visible)
+            widget->setVisible(false);
+    }
+
+    bool visible() const override { return !widget()->isHidden(); }
+    void set_visible(bool visible) override { widget()->setVisible(visible); }
+
+protected:
+    QObject* context() { return &context_; }
+    void fire(const std::function<void()>& callback)
+    {
+        if (callback)
+            callback();
+    }
+
+    ControlCallbacks callbacks_;
+
+private:
+    QObject context_;
+};
+
+int frame_ms_of(const QWidget* widget)
+{
+    const QScreen* screen = widget->screen();
+    double rate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
+    return static_cast<int>(std::ceil(1000.0 / rate));
+}
+
+class LineEdit : public Control<EditPeer> {
+public:
+    LineEdit(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
+        : Control(as<QLineEdit>(widget), layout, std::move(callbacks)), line_(static_cast<QLineEdit*>(widget))
+    {
+        // A native edit box has no length limit of its own; Qt's default would cut at 32767.
+        line_->setMaxLength(INT_MAX);
+        QObject::connect(line_, &QLineEdit::textEdited, context(), [this](const QString& text) {
+            if (callbacks_.edited)
+                callbacks_.edited(to_u16(text));
+        });
+        new ClickFilter(context(), line_, [this] { fire(callbacks_.clicked); });
+    }
+
+    std::u16string shown() const override { return line_->text().toStdU16String(); }
+    void show(std::u16string_view text) override { line_->setText(to_qstring(text)); }
+    int frame_ms() const override { return frame_ms_of(line_); }
+
+    EditSelection selection() const override
+    {
+        const auto cursor = static_cast<std::size_t>(line_->cursorPosition());
+        if (!line_->hasSelectedText())
+            return {cursor, cursor};
+        const auto start = static_cast<std::size_t>(line_->selectionStart());
+        const auto end = static_cast<std::size_t>(line_->selectionEnd());
+        return {cursor == start ? end : start, cursor};
+    }
+
+    void select(EditSelection selection) override
+    {
+        const int anchor = static_cast<int>(selection.anchor);
+        const int cursor = static_cast<int>(selection.cursor);
+        if (anchor == cursor)
+            line_->setCursorPosition(cursor);
+        else
+            line_->setSelection(anchor, cursor - anchor);
+    }
+
+private:
+    QLineEdit* line_;
+};
+
+class Memo : public Control<EditPeer> {
+public:
+    Memo(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
+        : Control(as<QPlainTextEdit>(widget), layout, std::move(callbacks)),
+          memo_(static_cast<QPlainTextEdit*>(widget))
+    {
+        QObject::connect(memo_, &QPlainTextEdit::textChanged, context(), [this] {
+            if (!showing_ && callbacks_.edited)
+                callbacks_.edited(to_u16(memo_->toPlainText()));
+        });
+        new ClickFilter(context(), memo_->viewport(), [this] { fire(callbacks_.clicked); });
+    }
+
+    std::u16string shown() const override { return memo_->toPlainText().toStdU16String(); }
+    int frame_ms() const override { return frame_ms_of(memo_); }
+
+    void show(std::u16string_view text) override
+    {
+        showing_ = true;
+        memo_->setPlainText(to_qstring(text));
+        showing_ = false;
+    }
+
+    EditSelection selection() const override
+    {
+        const QTextCursor cursor = memo_->textCursor();
+        return {static_cast<std::size_t>(cursor.anchor()), static_cast<std::size_t>(cursor.position())};
+    }
+
+    void select(EditSelection selection) override
+    {
+        QTextCursor cursor = memo_->textCursor();
+        cursor.setPosition(static_cast<int>(selection.anchor));
+        cursor.setPosition(static_cast<int>(selection.cursor), QTextCursor::KeepAnchor);
+        memo_->setTextCursor(cursor);
+    }
+
+private:
+    QPlainTextEdit* memo_;
+    bool showing_ = false;
+};
+
+class TrackBar : public Control<TrackBarPeer> {
+public:
+    TrackBar(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
+        : Control(as<QSlider>(widget), layout, std::move(callbacks)), slider_(static_cast<QSlider*>(widget))
+    {
+        QObject::connect(slider_, &QSlider::valueChanged, context(), [this] { fire(callbacks_.changed); });
+    }
+
+    int position() const override { return slider_->value(); }
+    void set_position(int position) override { slider_->setValue(position); }
+
+private:
+    QSlider* slider_;
+};
+
+class Button : public Control<ButtonPeer> {
+public:
+    Button(QAbstractButton* button, const LayoutControl& layout, ControlCallbacks callbacks)
+        : Control(button, layout, std::move(callbacks)), button_(button)
+    {
+        QObject::connect(button_, &QAbstractButton::clicked, context(), [this] { fire(callbacks_.clicked); });
+    }
+
+    bool checked() const override { return button_->isChecked(); }
+    void set_checked(bool checked) override { button_->setChecked(checked); }
+
+private:
+    QAbstractButton* button_;
+};
+
+QAbstractButton* button_widget(QWidget* widget, ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::button: return as<QPushButton>(widget);
+    case ControlKind::speed_button: return as<QToolButton>(widget);
+    case ControlKind::check_box: return as<QCheckBox>(widget);
+    case ControlKind::radio_button: return as<QRadioButton>(widget);
+    default: throw std::logic_error(widget->objectName().toStdString() + " is not a button");
+    }
+}
+
+// The title bar's buttons: the system menu (and with it close), minimise and maximise, as the
+// layout asks.
+Qt::WindowFlags window_flags(const LayoutDescription& layout)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (layout.system_menu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (layout.minimize_button)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (layout.maximize_button)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// A window whose place would put part of it off the screen (a small screen, a large scale) is
+// moved just enough to fit, or to the screen's top left corner when it is larger than the
+// screen; wherever it fits, its place stays as it is.
+void fit_on_screen(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window.screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QPoint place = frame.topLeft();
+    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
+    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        window.move(place);
+}
+
+class Form : public FormPeer {
+public:
+    Form(const WindowLayout& layout, std::function<void()> close_requested)
+        : window_(std::make_unique<NativeWindow>(std::move(close_requested)))
+    {
+        const LayoutDescription& declared = layout.description;
+        if (!layout.build)
+            throw std::logic_error(declared.name + ": the Qt backend builds windows with the layout's uic code, and it has none");
+        layout.build(*window_);
+        window_->setWindowFlags(window_flags(declared));
+        if (declared.position)
+            window_->move(declared.position->x, declared.position->y);
+        if (declared.single_border)
+            window_->setFixedSize(window_->size());
+        if (declared.colour) {
+            QPalette palette = window_->palette();
+            palette.setColor(QPalette::Window, qt_colour(*declared.colour));
+            window_->setPalette(palette);
+            window_->setAutoFillBackground(true);
+        }
+    }
+
+    std::unique_ptr<EditPeer> edit(const LayoutControl& control, ControlCallbacks callbacks) override
+    {
+        if (control.kind == ControlKind::memo)
+            return std::make_unique<Memo>(child(control), control, std::move(callbacks));
+        return std::make_unique<LineEdit>(child(control), control, std::move(callbacks));
+    }
+
+    std::unique_ptr<TrackBarPeer> track_bar(const LayoutControl& control, ControlCallbacks callbacks) override
+    {
+        return std::make_unique<TrackBar>(child(control), control, std::move(callbacks));
+    }
+
+    std::unique_ptr<ButtonPeer> button(const LayoutControl& control, ControlCallbacks callbacks) override
+    {
+        return std::make_unique<Button>(button_widget(child(control), control.kind), control, std::move(callbacks));
+    }
+
+    void show() override
+    {
+        if (!window_->isVisible())
+            fit_on_screen(*window_);
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+
+    void hide() override { window_->hide(); }
+    bool visible() const override { return window_->isVisible(); }
+
+    NativeWindow* window() const { return window_.get(); }
+
+private:
+    QWidget* child(const LayoutControl& control) const
+    {
+        auto* widget = window_->findChild<QWidget*>(QString::fromStdString(control.name), Qt::FindDirectChildrenOnly);
+        if (!widget)
+            throw std::logic_error("the window has no widget " + control.name);
+        return widget;
+    }
+
+    std::unique_ptr<NativeWindow> window_;
+};
+
+} // namespace
+
+std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested)
+{
+    return std::make_unique<Form>(layout, std::move(close_requested));
+}
+
+QWidget* widget_of(const TControl* control)
+{
+    return dynamic_cast<const WidgetHolder&>(control->Peer()).widget();
+}
+
+NativeWindow* window_of(FormPeer& form)
+{
+    return static_cast<Form&>(form).window();
+}
+
+QWidget* widget_of(const TForm* form)
+{
+    return window_of(form->Peer());
+}
+
+} // namespace platform::qt

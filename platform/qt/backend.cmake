@@ -1,0 +1,31 @@
+# The Qt 6 backend (Linux): everything of the layer that touches Qt or X11.
+# Included by the top CMakeLists.txt, in its scope.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+
+add_library(tramzel_backend STATIC
+    platform/qt/Display.cpp
+    platform/qt/EndRequests.cpp
+    platform/qt/QtApplication.cpp
+    platform/qt/QtForm.cpp
+    platform/qt/TrackBarWidget.cpp
+    platform/qt/Wakeup.cpp)
+set_target_properties(tramzel_backend PROPERTIES AUTOMOC ON)
+# The display watch reads the X server's events as Qt's X11 platform hands them on.
+find_path(XCB_INCLUDE_DIR xcb/xcb.h REQUIRED)
+target_include_directories(tramzel_backend PRIVATE ${XCB_INCLUDE_DIR})
+target_link_libraries(tramzel_backend PUBLIC tramzel_platform Qt6::Widgets)
+# The layer's application object makes the backend's (the two are one layer, in two libraries).
+target_link_libraries(tramzel_platform PUBLIC tramzel_backend)
+
+# What the backend needs of a program's window descriptions: uic's code for each, which builds
+# the window (compiled into `target`), and the program's icon as resources.
+function(tramzel_backend_layouts target)
+    qt_wrap_ui(headers ${ARGN})
+    target_sources(${target} PRIVATE ${headers} ${CMAKE_SOURCE_DIR}/src/forms/layouts_qt.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR})
+    set(icon_files)
+    foreach(size 16 32 48 64 128 256)
+        list(APPEND icon_files packaging/icons/hicolor/${size}x${size}/tramzel.png)
+    endforeach()
+    qt_add_resources(${target} icons PREFIX / BASE ${CMAKE_SOURCE_DIR}/packaging FILES ${icon_files})
+endfunction()
