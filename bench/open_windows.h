@@ -2,6 +2,7 @@
 // benchmark and the soak run. `application` must live until they are done.
 #pragma once
 
+#include "Product.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"

@@ -2,6 +2,7 @@
 // program under an X server of its own, and the real stream tool, each figure beside the
 // reference it is judged against, from the same run.
 // Prints one `name: value` line per figure.
+#include "platform/qt/Widgets.h"
 #include "Unit2.h"
 #include "open_windows.h"
 #include "posted_click.h"
@@ -47,6 +48,8 @@
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+using platform::qt::widget_of;
 
 namespace {
 
@@ -215,7 +218,7 @@ Rates measure(int position, std::chrono::milliseconds duration, double behind = 
         potok->TMax = Now() - behind;
     long changes = 0;
     Form1->Edit1->OnChange = [&](TObject*) { ++changes; };
-    PaintCounter painter(Form1->Edit1->Widget());
+    PaintCounter painter(widget_of(Form1->Edit1));
     auto ticks_before = platform::hand_offs().calls_run();
     auto start = Clock::now();
     run_for(duration);
@@ -360,7 +363,7 @@ double click_latency_ms_p99(int samples)
 {
     set_speed(200);
     run_for(300ms);
-    QWidget* box = Form1->Edit2->Widget();
+    QWidget* box = widget_of(Form1->Edit2);
     std::vector<double> latencies;
     Clock::time_point clicked;
     bool copied = false;
@@ -507,7 +510,7 @@ int main()
     std::printf("click_latency_ms_p99_x11: %s\n", click_latency_ms_p99_x11(200).c_str());
     std::fflush(stdout);
 
-    TApplication application;
+    TApplication application(tramzel_product());
     open_windows();
 
     // The ticks beside their reference, in turn, so that a slow moment of the machine touches

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tramzel-soak: give at least 70 seconds\n");
         return 2;
     }
-    TApplication application;
+    TApplication application(tramzel_product());
     open_windows();
     Form1->TrackBar1->Position = 200;
 

@@ -120,17 +120,20 @@ void TForm::BindEvents()
                     + ", an event " + owner + " does not have");
         }
     };
+    auto bound_control = [&](const std::string& name) {
+        auto control = std::find_if(controls_.begin(), controls_.end(), [&](const auto& bound) { return bound.first == name; });
+        if (control == controls_.end())
+            throw std::logic_error(layout_.name + ": the layout declares " + name + ", which the form does not bind");
+        return control->second.get();
+    };
+    for (const platform::LayoutControl& declared : layout_.controls)
+        bound_control(declared.name);
     std::set<std::string> used;
     const std::vector<NamedEvent> form_events = {{"OnDestroy", &OnDestroy}};
     offered(layout_.events, layout_.name, form_events);
     BindEvent(layout_.events, layout_.name, form_events.front(), used);
     for (const platform::LayoutControl& declared : layout_.controls) {
-        auto control = std::find_if(controls_.begin(), controls_.end(),
-            [&](const auto& bound) { return bound.first == declared.name; });
-        if (control == controls_.end())
-            throw std::logic_error(layout_.name + ": the layout declares " + declared.name
-                + ", which the form does not bind");
-        const std::vector<NamedEvent> events = control->second->Events();
+        const std::vector<NamedEvent> events = bound_control(declared.name)->Events();
         offered(declared.events, declared.name, events);
         for (const NamedEvent& event : events)
             BindEvent(declared.events, declared.name, event, used);

@@ -2,6 +2,7 @@
 #include "platform/Cp1251.h"
 #include "support.h"
 
+#include <QChar>
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -18,14 +19,14 @@ TEST(Codec, MapsTheLettersTheProgramShows)
     struct Case {
         const char* name;
         std::string bytes;
-        QString unicode;
+        std::u16string unicode;
     };
     const Case cases[] = {
-        {"cyrillic", "\xE0\xFF\xC0\xDF", QString::fromUtf8("аяАЯ")},
-        {"yo", "\xA8\xB8", QString::fromUtf8("Ёё")},
-        {"punctuation", "\x85\x96\x97\xB9", QString::fromUtf8("…–—№")},
-        {"no_character_0x98", "\x98", QString(QChar(0x98))},
-        {"ascii_and_controls", std::string("A_\t\n\r\x7F", 6), QString::fromUtf8("A_\t\n\r\x7F")},
+        {"cyrillic", "\xE0\xFF\xC0\xDF", u"аяАЯ"},
+        {"yo", "\xA8\xB8", u"Ёё"},
+        {"punctuation", "\x85\x96\x97\xB9", u"…–—№"},
+        {"no_character_0x98", "\x98", std::u16string(1, u'\u0098')},
+        {"ascii_and_controls", std::string("A_\t\n\r\x7F", 6), u"A_\t\n\r\x7F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,15 +39,15 @@ TEST(Codec, CharactersWithoutACodeBecomeOneQuestionMarkEach)
 {
     struct Case {
         const char* name;
-        QString unicode;
+        std::u16string unicode;
         std::string bytes;
     };
     const Case cases[] = {
-        {"emoji_is_one_code_point", QString::fromUtf8("a😀b"), "a?b"},
-        {"cjk", QString::fromUtf8("中文"), "??"},
-        {"combining_mark", QString::fromUtf8("е\u0301"), "\xE5?"},
-        {"right_to_left", QString::fromUtf8("שלום"), "????"},
-        {"lone_surrogate", QString(QChar(0xD800)), "?"},
+        {"emoji_is_one_code_point", u"a😀b", "a?b"},
+        {"cjk", u"中文", "??"},
+        {"combining_mark", u"е\u0301", "\xE5?"},
+        {"right_to_left", u"שלום", "????"},
+        {"lone_surrogate", std::u16string(1, char16_t(0xD800)), "?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,12 +61,12 @@ TEST(Codec, ShowsEveryByteAsACharacterOfItsOwnAndTakesItBack)
 {
     for (auto breaks : {platform::LineBreaks::none, platform::LineBreaks::crlf}) {
         SCOPED_TRACE(static_cast<int>(breaks));
-        const QString shown = platform::to_shown(test::all_bytes(), breaks);
-        ASSERT_EQ(shown.size(), 256);
-        for (qsizetype byte = 0; byte < 256; ++byte) {
+        const std::u16string shown = platform::to_shown(test::all_bytes(), breaks);
+        ASSERT_EQ(shown.size(), 256u);
+        for (std::size_t byte = 0; byte < 256; ++byte) {
             SCOPED_TRACE(byte);
-            EXPECT_NE(shown[byte].category(), QChar::Other_Control);
-            EXPECT_NE(shown[byte].category(), QChar::Other_NotAssigned);
+            EXPECT_NE(QChar(shown[byte]).category(), QChar::Other_Control);
+            EXPECT_NE(QChar(shown[byte]).category(), QChar::Other_NotAssigned);
         }
         EXPECT_EQ(platform::from_shown(shown, breaks), test::all_bytes());
     }
@@ -77,13 +78,13 @@ TEST(Codec, OnlyAMultiLineBoxBreaksItsLinesAndOnlyAtCrLf)
         const char* name;
         platform::LineBreaks breaks;
         std::string bytes;
-        QString shown;
+        std::u16string shown;
     };
     const Case cases[] = {
-        {"crlf_in_a_memo", platform::LineBreaks::crlf, "a\r\nb", "a\nb"},
-        {"crlf_in_a_line", platform::LineBreaks::none, "a\r\nb", QString::fromUtf8("a␍␊b")},
-        {"lone_cr_and_lf_in_a_memo", platform::LineBreaks::crlf, "13:\r 10:\n ", QString::fromUtf8("13:␍ 10:␊ ")},
-        {"lf_cr_in_a_memo", platform::LineBreaks::crlf, "\n\r", QString::fromUtf8("␊␍")},
+        {"crlf_in_a_memo", platform::LineBreaks::crlf, "a\r\nb", u"a\nb"},
+        {"crlf_in_a_line", platform::LineBreaks::none, "a\r\nb", u"a␍␊b"},
+        {"lone_cr_and_lf_in_a_memo", platform::LineBreaks::crlf, "13:\r 10:\n ", u"13:␍ 10:␊ "},
+        {"lf_cr_in_a_memo", platform::LineBreaks::crlf, "\n\r", u"␊␍"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,14 +113,14 @@ TEST(Codec, TheUpperHalfIsWindows1251AsGlibcHasIt)
         char* out_at = reinterpret_cast<char*>(&out);
         std::size_t in_left = 1, out_left = sizeof out;
         std::size_t converted = iconv(to_utf16, &in_at, &in_left, &out_at, &out_left);
-        QString ours = to_unicode(std::string(1, in));
-        ASSERT_EQ(ours.size(), 1);
+        std::u16string ours = to_unicode(std::string(1, in));
+        ASSERT_EQ(ours.size(), 1u);
         if (byte == 0x98) {
             EXPECT_EQ(converted, static_cast<std::size_t>(-1)) << "glibc has learnt a character for 0x98";
-            EXPECT_EQ(ours[0].unicode(), 0x98);
+            EXPECT_EQ(ours[0], 0x98);
         } else {
             ASSERT_NE(converted, static_cast<std::size_t>(-1));
-            EXPECT_EQ(ours[0].unicode(), out);
+            EXPECT_EQ(ours[0], out);
         }
     }
     iconv_close(to_utf16);

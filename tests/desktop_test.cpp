@@ -1,6 +1,8 @@
 // What a desktop expects of the windows: names for assistive technology, keyboard reach, and a
 // layout that holds at any scale.
+#include "platform/qt/Widgets.h"
 #include "platform/Cp1251.h"
+#include "platform/qt/X11WaylandConnectionBroke.h"
 #include "support.h"
 #include "window_fixture.h"
 
@@ -9,8 +11,13 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using platform::qt::widget_of;
 
 namespace {
 
@@ -19,7 +26,7 @@ class Desktop : public test::Windows {};
 TEST_F(Desktop, EveryControlHasAnAccessibleName)
 {
     for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4)}) {
-        for (QWidget* widget : form->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* widget : widget_of(form)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             SCOPED_TRACE(widget->objectName().toStdString());
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             ASSERT_NE(accessible, nullptr);
@@ -47,8 +54,8 @@ TEST_F(Desktop, SomeFontHasThePictureOfEveryControlCode)
 
 TEST_F(Desktop, TheTabKeyReachesTheControlsInTheLayoutsOrder)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Widget()));
-    Form1->Edit1->Widget()->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget_of(Form1)));
+    widget_of(Form1->Edit1)->setFocus();
     std::vector<std::string> reached;
     for (int i = 0; i < 9; ++i) {
         reached.push_back(QApplication::focusWidget()->objectName().toStdString());
@@ -86,7 +93,7 @@ TEST_F(Desktop, TheLayoutIsTheSameAtEveryScale)
 {
     // Run once as is and once with QT_SCALE_FACTOR=2: the picture has the window's pixels times
     // the scale, and the boxes stand at the same places of the window.
-    QWidget* window = Form1->Widget();
+    QWidget* window = widget_of(Form1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     double scale = window->devicePixelRatioF();
     QImage image = window->grab().toImage();
@@ -101,6 +108,25 @@ TEST_F(Desktop, TheLayoutIsTheSameAtEveryScale)
         EXPECT_NEAR(bands[i].first, boxes[i].first, 3);
         EXPECT_NEAR(bands[i].second, boxes[i].second, 3);
     }
+}
+
+// A lost display is known by the words Qt's platforms warn of it in: should a new Qt say it
+// otherwise, the program would no longer notice.
+TEST(DisplayLoss, QtsPlatformsStillSayALostConnectionInTheWordsTheProgramKnows)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"libQt6XcbQpa.so.6", platform::qt::x11_connection_broke_wording},
+        {"libQt6WaylandClient.so.6", platform::qt::wayland_connection_broke_wording},
+    };
+    for (auto [library, wording] : cases) {
+        SCOPED_TRACE(library);
+        std::ifstream file(QLibraryInfo::path(QLibraryInfo::LibrariesPath).toStdString() + "/" + library, std::ios::binary);
+        ASSERT_TRUE(file) << "not found";
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_NE(bytes.find(wording), std::string::npos);
+        EXPECT_TRUE(platform::qt::says_connection_broke(QString(wording) + " (error 1). Did the server die?"));
+    }
+    EXPECT_FALSE(platform::qt::says_connection_broke("QXcbConnection: XCB error: 3 (BadWindow)"));
 }
 
 } // namespace

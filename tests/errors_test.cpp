@@ -1,16 +1,20 @@
 // The application's standard error display, and what reaches it.
+#include "platform/qt/Widgets.h"
 #include "platform/Abort.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 #include "posted_click.h"
+#include "test_application.h"
+#include "test_form.h"
 #include "window_fixture.h"
 
 #include <QCoreApplication>
 #include <filesystem>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
+
+using platform::qt::widget_of;
 
 namespace {
 
@@ -19,21 +23,11 @@ std::string executable_name()
     return std::filesystem::read_symlink("/proc/self/exe").stem().string();
 }
 
-struct Shown {
-    std::string title, message;
-    bool operator==(const Shown&) const = default;
-};
-
 class ErrorDisplay : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Application->MessageSink = [this](const std::string& title, const std::string& message) {
-            shown.push_back({title, message});
-        };
-    }
-    void TearDown() override { Application->MessageSink = nullptr; }
-    std::vector<Shown> shown;
+    void SetUp() override { test::kept_errors().shown.clear(); }
+    void TearDown() override { test::kept_errors().shown.clear(); }
+    const std::vector<test::ShownError>& shown = test::kept_errors().shown;
 };
 
 TEST_F(ErrorDisplay, AFullStopFollowsAMessageWhoseLastCodeIsAboveIt)
@@ -71,22 +65,20 @@ TEST_F(ErrorDisplay, TheSilentAbortIsNeverShownAndAnUnknownExceptionShowsNoMessa
     handle([] { Abort(); });
     handle([] { throw std::runtime_error("disk full"); });
     handle([] { throw 42; });
-    EXPECT_EQ(shown, (std::vector<Shown>{{executable_name(), "disk full."}, {executable_name(), ""}}));
+    EXPECT_EQ(shown, (std::vector<test::ShownError>{{executable_name(), "disk full."}, {executable_name(), ""}}));
 }
 
 TEST_F(ErrorDisplay, AnExceptionInAHandlerIsShownAndTheLoopGoesOn)
 {
-    QPushButton widget;
-    widget.setObjectName("Button1");
-    TButton button(&widget);
+    TTestForm form;
     int clicks = 0;
-    button.OnClick = [&](TObject*) {
+    form.Button1->OnClick = [&](TObject*) {
         ++clicks;
         throw std::runtime_error("handler failed");
     };
-    widget.show();
-    QTest::mouseClick(&widget, Qt::LeftButton);
-    QTest::mouseClick(&widget, Qt::LeftButton);
+    form.Show();
+    QTest::mouseClick(widget_of(form.Button1), Qt::LeftButton);
+    QTest::mouseClick(widget_of(form.Button1), Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(shown.size(), 2u);
 }
@@ -95,18 +87,17 @@ class ErrorsWhileRunning : public test::Windows {};
 
 TEST_F(ErrorsWhileRunning, AnExceptionFromAHandlerInsideATickIsShownAndTheStreamGoesOn)
 {
-    QPushButton widget;
-    widget.setObjectName("Button1");
-    TButton button(&widget);
-    button.OnClick = [](TObject*) { throw std::runtime_error("handler failed"); };
-    widget.show();
-    QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
+    TTestForm form;
+    form.Button1->OnClick = [](TObject*) { throw std::runtime_error("handler failed"); };
+    form.Show();
+    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End);
     ASSERT_TRUE(run_ticks(10));
     // A posted click is delivered by the event processing of whatever runs next: a tick.
-    test::post_click(&widget);
-    ASSERT_TRUE(run_until([this] { return !messages.empty(); }));
-    ASSERT_EQ(messages, std::vector<std::string>{"handler failed."});
-    messages.clear();
+    test::post_click(widget_of(form.Button1));
+    auto& errors = test::kept_errors();
+    ASSERT_TRUE(run_until([&] { return !errors.shown.empty(); }));
+    ASSERT_EQ(errors.messages(), std::vector<std::string>{"handler failed."});
+    errors.shown.clear();
     std::string before = text(Form1->Edit1);
     EXPECT_TRUE(run_until([&] { return text(Form1->Edit1) != before; })) << "the stream stopped";
     EXPECT_FALSE(potok->Finished);

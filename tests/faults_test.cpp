@@ -1,5 +1,6 @@
 // Faults from outside the program while it runs: the clock jumping, a hand-off failing while
 // the program closes.
+#include "platform/qt/Widgets.h"
 #include "platform/Abort.h"
 #include "platform/HandOff.h"
 #include "platform/Thread.h"
@@ -9,6 +10,8 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
+
+using platform::qt::widget_of;
 
 namespace {
 
@@ -26,7 +29,7 @@ TEST_F(ClockFaults, TheStripPausesWhenTheClockGoesBackAndCatchesUpOneATickWhenIt
 {
     test::DrivenClock clock;
     start(clock);
-    QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End); // TMax = Now, period 61 us
+    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End); // TMax = Now, period 61 us
     Form1->Edit1->Text = "";
     ASSERT_TRUE(run_ticks(20));
     ASSERT_EQ(text(Form1->Edit1), "") << "the driven clock stood still, so nothing was due";
@@ -72,9 +75,9 @@ TEST_F(PlatformFaults, AHandOffThatFailsWhileTheWindowClosesEndsItsWorkerQuietly
 {
     FailingWorker worker;
     worker.Resume();
-    QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
+    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End);
     ASSERT_TRUE(run_ticks(20));
-    Form1->Widget()->close();
+    widget_of(Form1)->close();
     ASSERT_TRUE(test::eventually([&] { return static_cast<bool>(worker.Finished); }, 5s,
         [] { QCoreApplication::processEvents(); }));
     std::exception_ptr held = worker.FatalException;

@@ -1,12 +1,16 @@
 // Building windows from their layouts: every name must be known to both the layout and the code.
+#include "platform/qt/Widgets.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "test_form.h"
 #include "window_fixture.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <utility>
 #include <stdexcept>
+
+using platform::qt::widget_of;
 
 namespace {
 
@@ -18,7 +22,7 @@ TEST_F(AllWindows, EveryLayoutBuildsAndEveryBindingResolves)
     const std::pair<TForm*, const char*> captions[] = {
         {Form1, "Трамзель"}, {Form3, "О программе..."}, {Form4, "Исходник"}};
     for (auto [form, caption] : captions)
-        EXPECT_EQ(form->Widget()->windowTitle(), QString::fromUtf8(caption));
+        EXPECT_EQ(widget_of(form)->windowTitle(), QString::fromUtf8(caption));
     EXPECT_TRUE(Form1->Visible);
     EXPECT_FALSE(Form3->Visible);
     EXPECT_FALSE(Form4->Visible);
@@ -35,64 +39,80 @@ void expect_build_error(const std::function<void()>& build, const std::string& s
     }
 }
 
-// The About window's layout, bound by code that leaves out its one control.
+// The test layout, bound by code that leaves out its controls.
 struct MissingControl : TForm {
-    MissingControl() : TForm(nullptr, "TForm3") { BindEvents(); }
+    MissingControl() : TForm(Application, "TTestForm") { BindEvents(); }
 };
 
-// The Sources window's layout, bound by code that lacks one of its handlers.
+// The test layout, bound by code that lacks one of its handlers.
 struct MissingHandler : TForm {
-    TMemo *Memo1, *Memo2, *Memo3, *Memo4;
-    TButton *Button1, *Button2, *Button3, *Button4;
-    MissingHandler() : TForm(nullptr, "TForm4")
+    TEdit* Edit1;
+    TMemo* Memo1;
+    TTrackBar* TrackBar1;
+    TButton* Button1;
+    TSpeedButton* SpeedButton1;
+    TCheckBox* CheckBox1;
+    TRadioButton *RadioButton1, *RadioButton2;
+    explicit MissingHandler(const char* layout = "TTestForm", bool every_handler = false) : TForm(Application, layout)
     {
-        for (auto [memo, name] : {std::pair{&Memo1, "Memo1"}, {&Memo2, "Memo2"}, {&Memo3, "Memo3"}, {&Memo4, "Memo4"}})
-            Bind(*memo, name);
-        for (auto [button, name] :
-            {std::pair{&Button1, "Button1"}, {&Button2, "Button2"}, {&Button3, "Button3"}, {&Button4, "Button4"}})
-            Bind(*button, name);
-        Handler("Button1Click", &MissingHandler::Click);
-        Handler("Button2Click", &MissingHandler::Click);
-        Handler("Button3Click", &MissingHandler::Click);
+        Bind(Edit1, "Edit1");
+        Bind(Memo1, "Memo1");
+        Bind(TrackBar1, "TrackBar1");
+        Bind(Button1, "Button1");
+        Bind(SpeedButton1, "SpeedButton1");
+        Bind(CheckBox1, "CheckBox1");
+        Bind(RadioButton1, "RadioButton1");
+        Bind(RadioButton2, "RadioButton2");
+        for (const char* name : {"FormDestroy", "Edit1Click", "Edit1Change", "Memo1Click", "TrackBar1Change"})
+            Handler(name, &MissingHandler::Click);
+        if (every_handler) {
+            Handler("Button1Click", &MissingHandler::Click);
+            Handler("RadioButton1Click", &MissingHandler::Click);
+        }
         BindEvents();
     }
     void Click(TObject*) {}
 };
 
-// The About window's layout, with code that has a handler nothing in the layout calls.
-struct StrayHandler : TForm {
-    TMemo* Memo1;
-    StrayHandler() : TForm(nullptr, "TForm3")
-    {
-        Bind(Memo1, "Memo1");
-        Handler("Memo1Click", &StrayHandler::Click);
-        BindEvents();
-    }
+// A layout that binds Button1's OnChange, which a button does not have.
+struct StrayEvent : MissingHandler {
+    StrayEvent() : MissingHandler("TTestFormStrayEvent", true) {}
+};
+
+// The test layout, with code that has a handler nothing in the layout calls.
+struct StrayHandler : TTestForm {
+    StrayHandler() { Handler("Edit9Click", &StrayHandler::Click); BindEvents(); }
     void Click(TObject*) {}
 };
 
 struct WrongKind : TForm {
     TEdit* Memo1;
-    WrongKind() : TForm(nullptr, "TForm3") { Bind(Memo1, "Memo1"); }
+    WrongKind() : TForm(Application, "TTestForm") { Bind(Memo1, "Memo1"); }
 };
 
 struct NoSuchControl : TForm {
     TEdit* Edit9;
-    NoSuchControl() : TForm(nullptr, "TForm3") { Bind(Edit9, "Edit9"); }
+    NoSuchControl() : TForm(Application, "TTestForm") { Bind(Edit9, "Edit9"); }
 };
 
 struct NoSuchLayout : TForm {
-    NoSuchLayout() : TForm(nullptr, "TForm9") {}
+    NoSuchLayout() : TForm(Application, "TForm9") {}
+};
+
+struct NotOwnedByTheApplication : TForm {
+    NotOwnedByTheApplication() : TForm(nullptr, "TTestForm") {}
 };
 
 TEST(FormBinding, ANameOnlyOneSideKnowsFailsLoudly)
 {
-    expect_build_error([] { MissingControl(); }, "declares Memo1");
-    expect_build_error([] { MissingHandler(); }, "Button4.OnClick to Button4Click");
-    expect_build_error([] { StrayHandler(); }, "Memo1Click is bound to nothing");
-    expect_build_error([] { WrongKind(); }, "Memo1 is a QPlainTextEdit, not a QLineEdit");
+    expect_build_error([] { MissingControl(); }, "declares Edit1");
+    expect_build_error([] { MissingHandler(); }, "Button1.OnClick to Button1Click");
+    expect_build_error([] { StrayEvent(); }, "binds Button1.OnChange, an event Button1 does not have");
+    expect_build_error([] { StrayHandler(); }, "Edit9Click is bound to nothing");
+    expect_build_error([] { WrongKind(); }, "declares Memo1 as a memo, the form binds an edit box");
     expect_build_error([] { NoSuchControl(); }, "no control Edit9");
     expect_build_error([] { NoSuchLayout(); }, "no window layout TForm9");
+    expect_build_error([] { NotOwnedByTheApplication(); }, "owner is the application");
 }
 
 } // namespace

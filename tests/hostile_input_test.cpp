@@ -1,5 +1,6 @@
 // What a user can type or paste into the strip and the copy box: characters without a
 // Windows-1251 code, and far more text than the window holds.
+#include "platform/qt/Widgets.h"
 #include "support.h"
 #include "typing.h"
 #include "window_fixture.h"
@@ -10,11 +11,13 @@
 
 using namespace std::chrono_literals;
 
+using platform::qt::widget_of;
+
 namespace {
 
 class HostileInput : public test::Windows {
 protected:
-    static QLineEdit* line(TEdit* edit) { return static_cast<QLineEdit*>(edit->Widget()); }
+    static QLineEdit* line(TEdit* edit) { return static_cast<QLineEdit*>(widget_of(edit)); }
     static void paste(TEdit* edit, const QString& text)
     {
         QGuiApplication::clipboard()->setText(text);
@@ -43,13 +46,13 @@ TEST_F(HostileInput, CharactersWithoutACodeReadAsQuestionMarksAndTheStreamGoesOn
         SCOPED_TRACE(c.name);
         Form1->Edit2->Text = "";
         ASSERT_TRUE(run_until_shown(Form1->Edit2));
-        test::type_text(Form1->Edit2->Widget(), QString::fromUtf8(c.typed));
+        test::type_text(widget_of(Form1->Edit2), QString::fromUtf8(c.typed));
         EXPECT_EQ(text(Form1->Edit2), c.read);
 
         hold_the_stream();
         Form1->Edit1->Text = "";
         ASSERT_TRUE(run_until_shown(Form1->Edit1));
-        test::type_text(Form1->Edit1->Widget(), QString::fromUtf8(c.typed));
+        test::type_text(widget_of(Form1->Edit1), QString::fromUtf8(c.typed));
         EXPECT_EQ(text(Form1->Edit1), c.read);
         potok->TMax = Now();
         EXPECT_TRUE(run_until([&] { return text(Form1->Edit1).size() > c.read.size(); })) << "the stream did not go on";

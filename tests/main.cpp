@@ -1,15 +1,31 @@
 // The tests run inside one application object, as the program's code does.
-#include "platform/Application.h"
+#include "Product.h"
+#include "forms/TestLayouts.h"
+#include "test_application.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+namespace {
+test::KeptErrors* errors;
+}
+
+test::KeptErrors& test::kept_errors()
+{
+    return *errors;
+}
 
 int main(int argc, char** argv)
 {
     // Without a display (and when CTest lists the tests at build time) the windows are offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
-    TApplication application;
+    platform::Product product = tramzel_product();
+    for (platform::WindowLayout& layout : test_window_layouts())
+        product.layouts.push_back(std::move(layout));
+    auto kept = std::make_unique<test::KeptErrors>();
+    errors = kept.get();
+    TApplication application(std::move(product), std::move(kept));
     Application->Initialize();
     return RUN_ALL_TESTS();
 }

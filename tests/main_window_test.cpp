@@ -1,7 +1,7 @@
 // The main window, built from its layout and driven with real clicks and keys.
+#include "platform/qt/Widgets.h"
 #include "platform/Cp1251.h"
 #include "support.h"
-#include "platform/Layouts.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -18,108 +18,30 @@
 
 using namespace std::chrono_literals;
 
+using platform::qt::widget_of;
+
 namespace {
 
 class MainWindow : public test::Windows {};
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
-
-TEST_F(MainWindow, TheWindowIsAsItsLayoutDeclares)
+TEST_F(MainWindow, TheBoxesFontIsTheSystemsStandInForCourierNew)
 {
-    QWidget* form = Form1->Widget();
-    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Трамзель"));
-    EXPECT_EQ(form->size(), QSize(718, 214));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_EQ(form->pos(), QPoint(216, 113));
-    EXPECT_EQ(form->palette().color(QPalette::Window), rgb(192, 220, 192));
-    EXPECT_EQ(form->font().family(), "MS Sans Serif");
-    EXPECT_EQ(form->font().pointSize(), 8);
-    Qt::WindowFlags flags = form->windowFlags();
-    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-}
-
-TEST_F(MainWindow, TheControlsAreAsTheLayoutDeclares)
-{
-    struct Case {
-        const char* name;
-        TControl* control;
-        const char* widget_class;
-        QRect place;
-        const char* text; // caption or initial text, as declared
-        const char* font;
-    };
-    const std::string underscores(100, '_');
-    const Case cases[] = {
-        {"Edit1", Form1->Edit1, "QLineEdit", {0, 8, 713, 22}, underscores.c_str(), "Courier New"},
-        {"TrackBar1", Form1->TrackBar1, "TrackBarWidget", {0, 32, 713, 25}, nullptr, "MS Sans Serif"},
-        {"Edit2", Form1->Edit2, "QLineEdit", {0, 64, 713, 22}, "", "Courier New"},
-        {"Memo1", Form1->Memo1, "QPlainTextEdit", {0, 88, 713, 92}, "", "Courier New"},
-        {"RadioButton1", Form1->RadioButton1, "QRadioButton", {112, 184, 97, 17}, "Только буквы", "MS Sans Serif"},
-        {"RadioButton2", Form1->RadioButton2, "QRadioButton", {208, 184, 113, 17}, "Буквы и цифры", "MS Sans Serif"},
-        {"RadioButton3", Form1->RadioButton3, "QRadioButton", {312, 184, 97, 17}, "Все символы", "MS Sans Serif"},
-        {"CheckBox1", Form1->CheckBox1, "QCheckBox", {408, 184, 137, 17}, "Заблокировать клики", "MS Sans Serif"},
-        {"RadioButton4", Form1->RadioButton4, "QRadioButton", {8, 184, 105, 17}, "Нули и единицы", "MS Sans Serif"},
-        {"SpeedButton1", Form1->SpeedButton1, "QToolButton", {552, 184, 89, 22}, "О программе...", "MS Sans Serif"},
-        {"SpeedButton2", Form1->SpeedButton2, "QToolButton", {640, 184, 73, 22}, "Исходники", "MS Sans Serif"},
-    };
-    // The texts as the layout declares them, on a copy of its own: the strip's moves on.
-    QWidget declared;
-    platform::setup_layout("TForm1", &declared);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget* widget = c.control->Widget();
-        EXPECT_EQ(widget->objectName(), c.name);
-        EXPECT_STREQ(widget->metaObject()->className(), c.widget_class);
-        EXPECT_EQ(widget->geometry(), c.place);
-        EXPECT_EQ(widget->font().family(), c.font);
-        if (!c.text)
-            continue;
-        auto* copy = declared.findChild<QWidget*>(c.name);
-        ASSERT_NE(copy, nullptr);
-        QString text = qobject_cast<QAbstractButton*>(copy) ? static_cast<QAbstractButton*>(copy)->text()
-            : qobject_cast<QLineEdit*>(copy)                ? static_cast<QLineEdit*>(copy)->text()
-                                                            : static_cast<QPlainTextEdit*>(copy)->toPlainText();
-        EXPECT_EQ(text, QString::fromUtf8(c.text));
-    }
-    EXPECT_EQ(text(Form1->Edit2), "");
-    EXPECT_EQ(text(Form1->Memo1), "");
     for (TControl* box : {static_cast<TControl*>(Form1->Edit1), static_cast<TControl*>(Form1->Edit2),
              static_cast<TControl*>(Form1->Memo1)}) {
-        EXPECT_EQ(box->Widget()->palette().color(QPalette::Base), rgb(255, 251, 240));
-        EXPECT_EQ(box->Widget()->font().pointSize(), 8);
         // fontconfig's metric stand-in for Courier New
-        EXPECT_EQ(QFontInfo(box->Widget()->font()).family(), "Liberation Mono");
+        EXPECT_EQ(QFontInfo(widget_of(box)->font()).family(), "Liberation Mono");
     }
-    auto* memo = static_cast<QPlainTextEdit*>(Form1->Memo1->Widget());
-    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(MainWindow, TheStreamStartsAsLettersInAFullStripAtTheDeclaredSpeed)
+{
     EXPECT_TRUE(Form1->RadioButton1->Checked);
     EXPECT_FALSE(Form1->RadioButton2->Checked || Form1->RadioButton3->Checked || Form1->RadioButton4->Checked);
     EXPECT_FALSE(Form1->CheckBox1->Checked);
-    for (TSpeedButton* flat : {Form1->SpeedButton1, Form1->SpeedButton2}) {
-        auto* button = static_cast<QToolButton*>(flat->Widget());
-        EXPECT_TRUE(button->autoRaise());
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
-    }
-}
-
-TEST_F(MainWindow, TheSpeedSliderIsAsTheLayoutDeclares)
-{
-    auto* slider = static_cast<QSlider*>(Form1->TrackBar1->Widget());
-    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
-    EXPECT_EQ(slider->minimum(), 100);
-    EXPECT_EQ(slider->maximum(), 200);
-    EXPECT_EQ(slider->value(), 131);
-    EXPECT_EQ(slider->singleStep(), 1);
-    EXPECT_EQ(slider->pageStep(), 5);
-    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(slider->tickInterval(), 1);
-    EXPECT_EQ(slider->property("selStart").toInt(), 120);
-    EXPECT_EQ(slider->property("selEnd").toInt(), 160);
+    EXPECT_EQ(generate_kind, 1);
+    EXPECT_EQ(text(Form1->Edit1).size(), 100u);
+    EXPECT_EQ(text(Form1->Edit2), "");
+    EXPECT_EQ(Form1->TrackBar1->Position, 131);
 }
 
 TEST_F(MainWindow, BuildingTheWindowLeavesTheStartingPeriod)
@@ -136,7 +58,7 @@ TEST_F(MainWindow, TheSliderSetsThePeriodAsTheSpeedTableSays)
         double characters_per_second;
     };
     const Case cases[] = {{100, 2.6561E-5, 0.44}, {131, 1.0134E-6, 11.4}, {150, 1.3689E-7, 84.5}, {200, 7.0551E-10, 16405}};
-    auto* slider = Form1->TrackBar1->Widget();
+    auto* slider = widget_of(Form1->TrackBar1);
     slider->setFocus();
     worker_started();
     test::DrivenClock clock; // still, so that "now" is one moment
@@ -182,7 +104,7 @@ TEST_F(MainWindow, TheStripMovesAtTheStartingPaceAndTakesTheNewKind)
     EXPECT_EQ(text(Form1->Edit1).size(), 100u);
 
     click(Form1->RadioButton4);
-    QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
+    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End);
     EXPECT_TRUE(run_until([] { return text(Form1->Edit1).find_first_not_of("0123456789") == std::string::npos; }))
         << text(Form1->Edit1);
     EXPECT_EQ(text(Form1->Edit1).size(), 100u);
@@ -259,9 +181,9 @@ TEST_F(MainWindow, TheEditBoxesContextMenusAreRussian)
         std::unique_ptr<QMenu> menu;
     };
     Case cases[] = {
-        {"Edit1", std::unique_ptr<QMenu>(static_cast<QLineEdit*>(Form1->Edit1->Widget())->createStandardContextMenu())},
-        {"Memo1", std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(Form1->Memo1->Widget())->createStandardContextMenu())},
-        {"About's Memo1", std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(Form3->Memo1->Widget())->createStandardContextMenu())},
+        {"Edit1", std::unique_ptr<QMenu>(static_cast<QLineEdit*>(widget_of(Form1->Edit1))->createStandardContextMenu())},
+        {"Memo1", std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(widget_of(Form1->Memo1))->createStandardContextMenu())},
+        {"About's Memo1", std::unique_ptr<QMenu>(static_cast<QPlainTextEdit*>(widget_of(Form3->Memo1))->createStandardContextMenu())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

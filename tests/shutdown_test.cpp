@@ -1,5 +1,6 @@
 // Closing the main window under load: at the fastest speed, after any delay, with the other
 // windows open, and while a click is being handled inside a tick.
+#include "platform/qt/Widgets.h"
 #include "posted_click.h"
 #include "support.h"
 #include "window_fixture.h"
@@ -14,6 +15,8 @@
 
 using namespace std::chrono_literals;
 
+using platform::qt::widget_of;
+
 namespace {
 
 class Shutdown : public test::Windows {};
@@ -23,7 +26,7 @@ TEST_F(Shutdown, ClosingAtTheFastestSpeedEndsEverythingWithinASecondEveryTime)
     std::vector<std::chrono::steady_clock::duration> closing_times;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
-        QTest::keyClick(Form1->TrackBar1->Widget(), Qt::Key_End);
+        QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End);
         if (round % 2)
             Form3->Show();
         if (round % 3)
@@ -36,12 +39,12 @@ TEST_F(Shutdown, ClosingAtTheFastestSpeedEndsEverythingWithinASecondEveryTime)
         if (round % 4 == 0) {
             // The click and the close arrive together: the same tick's event processing handles
             // the copy and then the close.
-            test::post_click(Form1->Edit2->Widget());
-            QCoreApplication::postEvent(Form1->Widget(), new QCloseEvent);
+            test::post_click(widget_of(Form1->Edit2));
+            QCoreApplication::postEvent(widget_of(Form1), new QCloseEvent);
             ASSERT_TRUE(test::eventually([] { return static_cast<bool>(Application->Terminated); }, 1s,
                 [] { QCoreApplication::processEvents(); }));
         } else {
-            Form1->Widget()->close();
+            widget_of(Form1)->close();
         }
         ASSERT_TRUE(Application->Terminated);
         std::string at_close = text(Form1->Edit1);
@@ -52,9 +55,9 @@ TEST_F(Shutdown, ClosingAtTheFastestSpeedEndsEverythingWithinASecondEveryTime)
         // worker, at idle priority, waits its turn.
         closing_times.push_back(std::chrono::steady_clock::now() - start);
         EXPECT_TRUE(test::no_idle_thread_left()) << "the worker is still there";
-        ASSERT_EQ(messages, std::vector<std::string>{});
+        ASSERT_EQ(test::kept_errors().messages(), std::vector<std::string>{});
 
-        Application->ResetTerminatedForTesting();
+        ApplicationRestart::Restart(*Application);
         Start();
     }
     std::sort(closing_times.begin(), closing_times.end());

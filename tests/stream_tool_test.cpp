@@ -1,5 +1,6 @@
 // The stream tool, run as a user runs it.
 #include "platform/Codec.h"
+#include "platform/qt/Text.h"
 #include "platform/Cp1251.h"
 #include "support.h"
 
@@ -56,7 +57,7 @@ TEST(StreamTool, Utf8WritesEachByteAsTheCharacterWindows1251GivesIt)
     std::string bytes = run("--kind 3 --count 200000 --seed 4 --encoding cp1251").output;
     std::string utf8 = run("--kind 3 --count 200000 --seed 4 --encoding utf-8").output;
     // Code 0 is a NUL byte, 0x98 the control U+0098.
-    EXPECT_EQ(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), platform::to_unicode(bytes));
+    EXPECT_EQ(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), platform::qt::to_qstring(platform::to_unicode(bytes)));
 }
 
 TEST(StreamTool, StopsQuietlyWhenTheReaderGoes)

@@ -1,7 +1,9 @@
 // The text boxes: the bare box the tick needs, and the edit controls that show one in a widget.
 #include "platform/Codec.h"
 #include "platform/Controls.h"
+#include "platform/qt/Widgets.h"
 #include "support.h"
+#include "test_form.h"
 #include "typing.h"
 
 #include <QLineEdit>
@@ -65,20 +67,28 @@ TEST(TextBox, WritingTheSameTextChangesNothing)
     EXPECT_EQ(box.changes, 2);
 }
 
-// An edit control on a widget of its own, as a window's layout would give it.
+// An edit control of the layer's own test window, shown.
 template <class Control, class Widget>
 struct Fixture {
-    std::unique_ptr<Widget> widget = std::make_unique<Widget>();
-    std::unique_ptr<Control> control = std::make_unique<Control>(widget.get());
+    static Control* of(TTestForm& form)
+    {
+        if constexpr (std::is_same_v<Control, TEdit>)
+            return form.Edit1;
+        else
+            return form.Memo1;
+    }
+
+    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
+    Control* control = of(*form);
+    Widget* widget = static_cast<Widget*>(platform::qt::widget_of(control));
     int changes = 0;
 
     Fixture()
     {
-        widget->setObjectName("box");
         control->OnChange = [this](TObject*) { ++changes; };
-        widget->show();
+        control->Visible = true;
+        form->Show();
     }
-    ~Fixture() { control.reset(); }
 };
 
 QString shown(QLineEdit& line) { return line.text(); }
@@ -119,11 +129,11 @@ TYPED_TEST(EditControls, ShowsEachControlCodeByItsPictureInACellOfItsOwn)
         EXPECT_EQ(text[i].category(), QChar::Symbol_Other);
         EXPECT_EQ(text[i].unicode(), i < 31 ? 0x2401 + i : 0x2421);
     }
-    if constexpr (std::is_same_v<decltype(box.widget), std::unique_ptr<QPlainTextEdit>>) {
+    if constexpr (std::is_same_v<decltype(box.widget), QPlainTextEdit*>) {
         EXPECT_EQ(box.widget->document()->blockCount(), 1) << "a code broke the line";
     }
     // What the user types beside them keeps them, as codes.
-    test::type_text(box.widget.get(), "!");
+    test::type_text(box.widget, "!");
     EXPECT_EQ(std::string(box.control->Text), "!" + bytes);
 }
 
@@ -131,12 +141,13 @@ TEST(Memo, BreaksItsLinesAtCrLfAndTakesTypedLineBreaksAsCrLf)
 {
     Fixture<TMemo, QPlainTextEdit> box;
     box.control->Text = "one\r\ntwo\rstill two\nand still";
-    ASSERT_TRUE(test::eventually([&] { return box.widget->document()->blockCount() == 2; }, 2s,
-        [] { QTest::qWait(5); }));
-    EXPECT_EQ(box.widget->toPlainText(), QString::fromUtf8("one\ntwo␍still two␊and still"));
+    const QString shown = QString::fromUtf8("one\ntwo␍still two␊and still");
+    ASSERT_TRUE(test::eventually([&] { return box.widget->toPlainText() == shown; }, 2s, [] { QTest::qWait(5); }))
+        << box.widget->toPlainText().toStdString();
+    EXPECT_EQ(box.widget->document()->blockCount(), 2);
     box.widget->moveCursor(QTextCursor::End);
-    QTest::keyClick(box.widget.get(), Qt::Key_Return);
-    test::type_text(box.widget.get(), "3");
+    QTest::keyClick(box.widget, Qt::Key_Return);
+    test::type_text(box.widget, "3");
     EXPECT_EQ(std::string(box.control->Text), "one\r\ntwo\rstill two\nand still\r\n3");
 }
 
@@ -154,7 +165,7 @@ TYPED_TEST(EditControls, TypedTextWithoutACodeReadsBackAsQuestionMarks)
     TypeParam box;
     box.control->Text = "";
     QTest::qWait(30);
-    test::type_text(box.widget.get(), QString::fromUtf8("Ж😀中"));
+    test::type_text(box.widget, QString::fromUtf8("Ж😀中"));
     EXPECT_EQ(std::string(box.control->Text), "\xC6??");
 }
 
@@ -166,7 +177,7 @@ TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
     box.control->Text = bytes;
     ASSERT_TRUE(test::eventually([&] { return box.widget->text().size() == 255; }, 2s, [] { QTest::qWait(5); }));
     box.widget->end(false);
-    test::type_text(box.widget.get(), "!");
+    test::type_text(box.widget, "!");
     EXPECT_EQ(std::string(box.control->Text), bytes + "!");
 }
 
@@ -175,7 +186,7 @@ TEST(Edit, ManyWritesAFrameRepaintOnce)
     Fixture<TEdit, QLineEdit> box;
     QTest::qWait(50);
     int widget_changes = 0;
-    QObject::connect(box.widget.get(), &QLineEdit::textChanged, [&] { ++widget_changes; });
+    QObject::connect(box.widget, &QLineEdit::textChanged, [&] { ++widget_changes; });
     for (int i = 0; i < 1000; ++i)
         box.control->Text = std::to_string(i);
     EXPECT_EQ(box.changes, 1000);
@@ -187,6 +198,8 @@ TEST(Edit, ManyWritesAFrameRepaintOnce)
 TEST(Edit, TakesMoreThanQtsDefaultLengthLimit)
 {
     Fixture<TEdit, QLineEdit> box;
+    box.control->Text = "";
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text().isEmpty(); }, 2s, [] { QTest::qWait(5); }));
     QString pasted(100'000, QChar(0x4E2D));
     box.widget->setFocus();
     box.widget->insert(pasted);

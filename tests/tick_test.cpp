@@ -6,6 +6,7 @@
 #include "platform/HandOff.h"
 #include "platform/Random.h"
 #include "support.h"
+#include "test_application.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        Application->ResetTerminatedForTesting();
+        ApplicationRestart::Restart(*Application);
         generate_kind = 1;
         period = 1E-6;
     }

@@ -8,7 +8,10 @@
 #include "platform/Application.h"
 #include "platform/Codec.h"
 #include "platform/HandOff.h"
+#include "platform/qt/Text.h"
+#include "platform/qt/Widgets.h"
 #include "support.h"
+#include "test_application.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
@@ -24,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using platform::qt::widget_of;
+
 namespace test {
 
 class Windows : public testing::Test {
@@ -32,17 +37,17 @@ protected:
     {
         generate_kind = 1;
         period = 1E-6;
-        Application->MessageSink = [this](const std::string&, const std::string& text) { messages.push_back(text); };
+        kept_errors().shown.clear();
         Start();
     }
     void TearDown() override
     {
         Application->DestroyForms();
-        Application->ResetTerminatedForTesting();
-        Application->MessageSink = nullptr;
+        ApplicationRestart::Restart(*Application);
         generate_kind = 1;
         period = 1E-6;
-        EXPECT_EQ(messages, std::vector<std::string>{}) << "the error display showed something";
+        EXPECT_EQ(kept_errors().messages(), std::vector<std::string>{}) << "the error display showed something";
+        kept_errors().shown.clear();
     }
     static void Start()
     {
@@ -79,8 +84,9 @@ protected:
     }
     static std::string shown_text(TCustomEdit* box)
     {
-        auto* line = qobject_cast<QLineEdit*>(box->Widget());
-        return platform::to_cp1251(line ? line->text() : static_cast<QPlainTextEdit*>(box->Widget())->toPlainText());
+        auto* line = qobject_cast<QLineEdit*>(widget_of(box));
+        const QString shown = line ? line->text() : static_cast<QPlainTextEdit*>(widget_of(box))->toPlainText();
+        return platform::to_cp1251(platform::qt::to_u16(shown));
     }
     // The worker sets TMax as it starts: a test that sets it waits for that first.
     static void worker_started() { ASSERT_TRUE(run_ticks(1)) << "no tick ran"; }
@@ -109,14 +115,12 @@ protected:
         EXPECT_TRUE(run_until([] { return Now() - potok->TMax <= 0; })) << "the stream did not catch up";
         return {generated() - before, (Now() - start) / 1E-6};
     }
-    static void click(TControl* control) { QTest::mouseClick(control->Widget(), Qt::LeftButton); }
+    static void click(TControl* control) { QTest::mouseClick(widget_of(control), Qt::LeftButton); }
     static void click_memo(TMemo* memo)
     {
-        QTest::mouseClick(static_cast<QWidget*>(memo->Widget()->findChild<QWidget*>("qt_scrollarea_viewport")),
+        QTest::mouseClick(static_cast<QWidget*>(widget_of(memo)->findChild<QWidget*>("qt_scrollarea_viewport")),
             Qt::LeftButton);
     }
-
-    std::vector<std::string> messages;
 };
 
 } // namespace test

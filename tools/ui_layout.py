@@ -9,6 +9,7 @@ with its name, so that no backend silently lacks what a window declares.
 """
 
 import argparse
+import os
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -310,6 +311,7 @@ def main(argv):
         print("ui_layout.py: %s" % error, file=sys.stderr)
         return 1
     for path, text in ((arguments.header, header), (arguments.source, source)):
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
         with open(path, "w", encoding="utf-8") as out:
             out.write(text)
     return 0

@@ -1,6 +1,6 @@
 #include "platform/qt/Display.h"
 
-#include "platform/qt/X11ConnectionBroke.h"
+#include "platform/qt/X11WaylandConnectionBroke.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -54,9 +54,9 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
         held_messages.emplace_back(type, message);
         return;
     }
-    // Qt's Wayland platform says a broken connection with a fatal message; its X11 platform
-    // warns, and then calls exit() (see on_exit).
-    if (watching && (type == QtFatalMsg || qt::says_x11_connection_broke(message)))
+    // Qt's X11 and Wayland platforms warn of a broken connection and then call exit(); a
+    // fatal message ends the process too.
+    if (watching && (type == QtFatalMsg || qt::says_connection_broke(message)))
         end_without_display(display_broke);
     if (default_handler)
         default_handler(type, context, message);

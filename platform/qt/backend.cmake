@@ -17,15 +17,20 @@ target_link_libraries(tramzel_backend PUBLIC tramzel_platform Qt6::Widgets)
 # The layer's application object makes the backend's (the two are one layer, in two libraries).
 target_link_libraries(tramzel_platform PUBLIC tramzel_backend)
 
-# What the backend needs of a program's window descriptions: uic's code for each, which builds
-# the window (compiled into `target`), and the program's icon as resources.
-function(tramzel_backend_layouts target)
+# What the backend makes of window descriptions (.ui files, after `glue`): uic's code for each,
+# which builds the window, compiled into `target` with `glue`_qt.cpp, which hands the program
+# each layout with its builder.
+function(tramzel_backend_layouts target glue)
     qt_wrap_ui(headers ${ARGN})
-    target_sources(${target} PRIVATE ${headers} ${CMAKE_SOURCE_DIR}/src/forms/layouts_qt.cpp)
-    target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR})
-    set(icon_files)
+    target_sources(${target} PRIVATE ${headers} ${glue}_qt.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# The program's icon `name`, from DIR/hicolor/NxN/`name`.png, as resources of `target`.
+function(tramzel_backend_icon target name dir)
+    set(files)
     foreach(size 16 32 48 64 128 256)
-        list(APPEND icon_files packaging/icons/hicolor/${size}x${size}/tramzel.png)
+        list(APPEND files ${dir}/hicolor/${size}x${size}/${name}.png)
     endforeach()
-    qt_add_resources(${target} icons PREFIX / BASE ${CMAKE_SOURCE_DIR}/packaging FILES ${icon_files})
+    qt_add_resources(${target} icons PREFIX /icons BASE ${dir} FILES ${files})
 endfunction()

@@ -1,0 +1,10 @@
+// The layer's own test layout (platform/testing/TTestForm.ui), for the backend the tests are
+// built with: the layout itself, and a copy under another name that binds an event the button
+// does not have.
+#pragma once
+
+#include "platform/Layout.h"
+
+#include <vector>
+
+std::vector<platform::WindowLayout> test_window_layouts();

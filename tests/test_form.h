@@ -1,0 +1,43 @@
+// A window of the layer's own test layout, whose handlers count what reaches them.
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+#include <map>
+#include <string>
+
+class TTestForm : public TForm {
+public:
+    TEdit* Edit1;
+    TMemo* Memo1;
+    TTrackBar* TrackBar1;
+    TButton* Button1;
+    TSpeedButton* SpeedButton1;
+    TCheckBox* CheckBox1;
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+
+    explicit TTestForm(const std::string& layout = "TTestForm") : TForm(Application, layout)
+    {
+        Bind(Edit1, "Edit1");
+        Bind(Memo1, "Memo1");
+        Bind(TrackBar1, "TrackBar1");
+        Bind(Button1, "Button1");
+        Bind(SpeedButton1, "SpeedButton1");
+        Bind(CheckBox1, "CheckBox1");
+        Bind(RadioButton1, "RadioButton1");
+        Bind(RadioButton2, "RadioButton2");
+        for (const char* name : {"FormDestroy", "Edit1Click", "Edit1Change", "Memo1Click", "TrackBar1Change",
+                 "Button1Click", "RadioButton1Click"})
+            Handler(name, &TTestForm::Count);
+        BindEvents();
+    }
+    ~TTestForm() override { BeforeDestruction(); }
+
+    // How often each event came, by the control it came from.
+    std::map<const TObject*, int> events;
+
+private:
+    void Count(TObject* Sender) { ++events[Sender]; }
+};
