@@ -236,10 +236,11 @@ def description(path):
     lines = ["d.name = %s;" % cpp_string(name)]
     # The framework's default title bar: every button.
     icons = {"system_menu": "true", "minimize_button": "true", "maximize_button": "true"}
-    events, controls = [], []
+    events, controls, names = [], [], []
     for child in form:
         if child.tag == "widget":
             controls.append(control(child, name))
+            names.append(child.get("name"))
             continue
         if child.tag != "property":
             raise LayoutError("%s: the window has a <%s>, which the converter does not know" % (name, child.tag))
@@ -265,10 +266,9 @@ def description(path):
     lines += ["d.%s = %s;" % (field, value) for field, value in icons.items()]
     if events:
         lines.append("d.events = {%s};" % ", ".join(events))
-    names = [c[0][len("c.name = "):-1] for c in controls]
     tab_order = [stop.text or "" for stop in root.iter("tabstop")]
     for stop in tab_order:
-        if cpp_string(stop) not in names:
+        if stop not in names:
             raise LayoutError("%s: the tab order names %s, which the window does not have" % (name, stop))
     if tab_order:
         lines.append("d.tab_order = {%s};" % ", ".join(cpp_string(stop) for stop in tab_order))
