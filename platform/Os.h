@@ -24,6 +24,12 @@ void set_idle_priority(std::thread::native_handle_type thread, bool idle);
 // What the local time is ahead of UTC at `unix_seconds`, in seconds.
 long local_offset_seconds(std::int64_t unix_seconds);
 
+// From now on `handler` runs, as a signal handler, when another program asks this one to end:
+// SIGTERM (a session logging out), SIGINT (Ctrl+C in a terminal), SIGHUP (the terminal closing).
+// With `interrupting`, a wait or a write that a request comes in is cut short; without, it
+// goes on.
+void catch_end_requests(void (*handler)(int), bool interrupting);
+
 // The running program's file, or an empty path when the system does not say.
 std::string executable_path();
 

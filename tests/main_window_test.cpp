@@ -1,5 +1,6 @@
 // The main window, built from its layout and driven with real clicks and keys.
 #include "platform/qt/Widgets.h"
+#include "platform/Abort.h"
 #include "platform/Cp1251.h"
 #include "support.h"
 #include "window_fixture.h"
@@ -151,6 +152,16 @@ TEST_F(MainWindow, ClickingTheMemoListsTheCodesOfTheCopy)
     Form1->Edit2->Text = "";
     click_memo(Form1->Memo1);
     EXPECT_EQ(text(Form1->Memo1), "1:\x01 9:\t ") << "an empty copy leaves the memo as it was";
+}
+
+TEST_F(MainWindow, ClosingTheWindowEndsTheWorkerAndTheProgram)
+{
+    worker_started();
+    widget_of(Form1)->close();
+    EXPECT_TRUE(Application->Terminated);
+    // The next tick sees the program closing and ends the worker with the silent abort.
+    ASSERT_TRUE(run_until([] { return static_cast<bool>(potok->Finished); })) << "the worker runs on";
+    EXPECT_THROW(std::rethrow_exception(potok->FatalException), EAbort);
 }
 
 TEST_F(MainWindow, TheLockStopsAllThreeClicks)

@@ -46,6 +46,23 @@ TEST(StreamTool, WritesExactlyTheCountAskedFor)
     }
 }
 
+// The tool draws and writes 64 KiB characters at a time: a count ends inside a block, at its
+// edge or just past it, and the first block may be the last.
+TEST(StreamTool, WritesExactlyTheCountAtTheEdgesOfItsWriteBlock)
+{
+    for (unsigned long count : {1ul, 65535ul, 65536ul, 65537ul, 131073ul}) {
+        for (const char* encoding : {"cp1251", "utf-8"}) {
+            SCOPED_TRACE(std::to_string(count) + " " + encoding);
+            ToolRun result = run("--kind 3 --count " + std::to_string(count) + " --seed 2 --encoding " + encoding);
+            EXPECT_EQ(result.exit_code, 0);
+            const auto characters = std::string_view(encoding) == "cp1251"
+                ? static_cast<qsizetype>(result.output.size())
+                : QString::fromUtf8(result.output.data(), static_cast<qsizetype>(result.output.size())).size();
+            EXPECT_EQ(characters, static_cast<qsizetype>(count));
+        }
+    }
+}
+
 TEST(StreamTool, TheSameSeedGivesTheSameStream)
 {
     EXPECT_EQ(run("--count 1000 --seed 9").output, run("--seed=9 --count=1000").output);

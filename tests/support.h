@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
+#include "eventually.h"
 
 #include <array>
 #include <cmath>
@@ -70,19 +71,6 @@ private:
     bool disarmed_ = false;
     std::thread thread_;
 };
-
-// Polls `condition` until it holds or `limit` passes, running `between` in each pass.
-inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit,
-    const std::function<void()>& between = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); })
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        between();
-    }
-    return true;
-}
 
 // The threads of this process that run at idle priority now (the worker is the only one). A
 // thread that has just been joined may show for a moment more, while the system removes it.

@@ -31,16 +31,6 @@ std::optional<int> exit_code(pid_t pid)
 
 } // namespace
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    for (auto deadline = Clock::now() + limit; !condition();) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 XServer::XServer(const char* xvfb, const char* screen)
 {
     int display_pipe[2];

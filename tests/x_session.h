@@ -3,6 +3,8 @@
 // real-window tests and the benchmark's real-input figure drive the program through it.
 #pragma once
 
+#include "eventually.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace x_session {
@@ -30,7 +33,11 @@ struct Failure : std::runtime_error {
 
 // Polls `condition` until it holds or `limit` passes. The limits are seconds: a loaded machine
 // is slow, not wrong.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+inline bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    // Each look asks the X server, often for a picture of the screen: every 10 ms is enough.
+    return test::eventually(condition, limit, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+}
 
 // An X server of the caller's own, so that it can be stopped under the program.
 class XServer {

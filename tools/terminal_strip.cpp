@@ -2,8 +2,10 @@
 
 #include "StreamRules.h"
 #include "platform/Clock.h"
+#include "platform/Os.h"
 #include "stream_source.h"
 #include "utf8.h"
+#include "write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,15 +61,7 @@ constexpr Utf8Table shown = [] {
 // Writes all of `text`; false once the terminal is gone.
 bool write_all(std::string_view text)
 {
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t written = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR && !ending)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
+    return ::write_all(STDOUT_FILENO, text, [] { return ending != 0; }) == 0;
 }
 
 // At most a second at a time: the clock may be set back, or a signal may come meanwhile.
@@ -81,12 +75,11 @@ void sleep_days(double days)
 
 int show_strip(StreamSource& source, double period)
 {
+    // A request cuts the pause between frames short.
+    platform::os::catch_end_requests(on_end_request, true);
     struct sigaction action = {};
-    action.sa_handler = on_end_request;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
     action.sa_handler = on_resize;
+    sigemptyset(&action.sa_mask);
     sigaction(SIGWINCH, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 

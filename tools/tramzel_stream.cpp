@@ -6,6 +6,7 @@
 #include "stream_source.h"
 #include "terminal_strip.h"
 #include "utf8.h"
+#include "write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,20 +127,15 @@ Options parse(int argc, char** argv)
 }
 
 // Writes all of `data` to standard output; a reader that has gone ends the program quietly.
-void write_all(const char* data, std::size_t size)
+void write_out(const char* data, std::size_t size)
 {
-    for (std::size_t done = 0; done < size;) {
-        ssize_t written = ::write(STDOUT_FILENO, data + done, size - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0) {
-            // The reader has gone (`| head`): that ends the stream, and is no error.
-            if (errno == EPIPE)
-                std::exit(0);
-            std::perror("tramzel-stream: cannot write");
-            std::exit(1);
-        }
-        done += static_cast<std::size_t>(written);
+    if (int error = write_all(STDOUT_FILENO, {data, size})) {
+        // The reader has gone (`| head`): that ends the stream, and is no error.
+        if (error == EPIPE)
+            std::exit(0);
+        errno = error;
+        std::perror("tramzel-stream: cannot write");
+        std::exit(1);
     }
 }
 
@@ -164,9 +160,9 @@ int main(int argc, char** argv)
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, block));
         source.Fill(bytes, count);
         if (options.utf8)
-            write_all(utf8, to_utf8(utf8_of, bytes, count, utf8));
+            write_out(utf8, to_utf8(utf8_of, bytes, count, utf8));
         else
-            write_all(bytes, count);
+            write_out(bytes, count);
         if (options.count)
             left -= count;
     }

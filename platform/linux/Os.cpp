@@ -1,5 +1,6 @@
 #include "platform/Os.h"
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <pthread.h>
@@ -40,6 +41,16 @@ long local_offset_seconds(std::int64_t unix_seconds)
     std::tm local{};
     localtime_r(&seconds, &local);
     return local.tm_gmtoff;
+}
+
+void catch_end_requests(void (*handler)(int), bool interrupting)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = interrupting ? 0 : SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 std::string executable_path()

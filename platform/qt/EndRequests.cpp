@@ -1,9 +1,9 @@
 #include "platform/qt/EndRequests.h"
 
+#include "platform/Os.h"
 #include "platform/qt/Wakeup.h"
 
 #include <atomic>
-#include <csignal>
 
 namespace platform {
 
@@ -22,12 +22,7 @@ void on_end_request(int)
 void catch_end_requests(const Wakeup& wakeup)
 {
     end_request_fd = wakeup.Fd();
-    struct sigaction action = {};
-    action.sa_handler = on_end_request;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    platform::os::catch_end_requests(on_end_request, false);
 }
 
 void ignore_end_requests()
