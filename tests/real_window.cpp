@@ -73,6 +73,14 @@ void closing_ends_with_code_zero(Session& session, const char*)
     ends_with_code(session, 0, 10s, "its window was closed");
 }
 
+void check_place(const Session& session, Window window, const std::string& title, XRectangle expected)
+{
+    XRectangle place = session.Place(window);
+    check(place.x == expected.x && place.y == expected.y && place.width == expected.width && place.height == expected.height,
+        title + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y) + " " + std::to_string(place.width)
+            + "x" + std::to_string(place.height));
+}
+
 void belongs_to_its_launcher(Session& session, const char* desktop_file)
 {
     std::string wm_class = session.Property(session.MainWindow(), "WM_CLASS", XA_STRING);
@@ -84,6 +92,8 @@ void belongs_to_its_launcher(Session& session, const char* desktop_file)
     check(icon.size() > 2 * sizeof(long), "the window has no icon");
     auto* words = reinterpret_cast<const long*>(icon.data());
     std::printf("real window: WM_CLASS class %s, first icon %ldx%ld\n", class_part.c_str(), words[0], words[1]);
+    // Where a person finds the window, and how large, with no window manager to move it.
+    check_place(session, session.MainWindow(), "the main window", {216, 113, 718, 214});
 }
 
 // The slider to its slowest pace (Home), where a character comes every 2.3 s: what the strip
@@ -236,13 +246,6 @@ Window open_window(Session& session, int x, int y, const std::string& title)
     return window;
 }
 
-void check_place(const Session& session, Window window, const std::string& title, XRectangle expected)
-{
-    XRectangle place = session.Place(window);
-    check(place.x == expected.x && place.y == expected.y && place.width == expected.width && place.height == expected.height,
-        title + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y) + " " + std::to_string(place.width)
-            + "x" + std::to_string(place.height));
-}
 
 // About and Sources, destroyed by another program (as `xdotool windowclose` does), come back at
 // the next click of their buttons: in their places, at their sizes, with what the user typed in
