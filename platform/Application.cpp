@@ -35,7 +35,12 @@ TApplication::TApplication(platform::Product product, std::unique_ptr<platform::
 {
     Application = this;
     peer_ = platform::make_application_peer(product_, Title,
-        {.end_requested = [this] { Terminate(); }, .woken = [] { platform::hand_offs().run_pending(); }});
+        {.end_requested = [this] { Terminate(); },
+            .woken = [] { platform::hand_offs().run_pending(); },
+            .session_ending = [this] {
+                Terminate();
+                DestroyForms();
+            }});
 }
 
 TApplication::~TApplication()

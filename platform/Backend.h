@@ -83,6 +83,9 @@ struct ApplicationCallbacks {
     std::function<void()> end_requested{};
     // On the UI thread, after wake().
     std::function<void()> woken{};
+    // The user's session is ending, and the process with it once this returns: the program
+    // must end before.
+    std::function<void()> session_ending{};
 };
 
 class ApplicationPeer {

@@ -30,6 +30,17 @@ long local_offset_seconds(std::int64_t unix_seconds);
 // goes on.
 void catch_end_requests(void (*handler)(int), bool interrupting);
 
+// The terminal on `fd`: how many columns wide it is; 0 when it is none or does not say.
+int terminal_columns(int fd);
+// From now on `handler` runs, as a signal handler, when the terminal changes its size. Gives
+// false where the system does not say so: the caller then looks for itself.
+bool catch_terminal_resizes(void (*handler)(int));
+// Makes standard output write bytes as they are, and a reader that goes an error of the write
+// rather than a signal; lets a terminal on it take the ANSI control sequences.
+void raw_standard_output();
+// Whether `error`, from a write to standard output, says that its reader has gone.
+bool reader_gone(int error);
+
 // The running program's file, or an empty path when the system does not say.
 std::string executable_path();
 

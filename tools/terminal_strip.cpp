@@ -16,7 +16,6 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -41,10 +40,8 @@ void on_resize(int)
 // and each redraw would leave its first row behind.
 std::size_t shown_length()
 {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
-        return strip_length;
-    return std::min<std::size_t>(strip_length, size.ws_col);
+    const int columns = platform::os::terminal_columns(STDOUT_FILENO);
+    return columns > 0 ? std::min<std::size_t>(strip_length, static_cast<std::size_t>(columns)) : strip_length;
 }
 
 // What each byte looks like on the line: as the window's boxes show it (control codes, which a
@@ -77,11 +74,9 @@ int show_strip(StreamSource& source, double period)
 {
     // A request cuts the pause between frames short.
     platform::os::catch_end_requests(on_end_request, true);
-    struct sigaction action = {};
-    action.sa_handler = on_resize;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGWINCH, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    // Where the system does not say that the terminal changed its size, every frame looks.
+    const bool resizes_said = platform::os::catch_terminal_resizes(on_resize);
+    platform::os::raw_standard_output();
 
     char strip[strip_length];
     std::fill(std::begin(strip), std::end(strip), '_');
@@ -97,7 +92,7 @@ int show_strip(StreamSource& source, double period)
     bool changed = true, erase = false;
     TDateTime TMax = Now() + stream_rules::starting_period;
     while (alive && !ending) {
-        if (resized) {
+        if (resized || (!resizes_said && shown_length() != length)) {
             resized = 0;
             length = shown_length();
             changed = erase = true;

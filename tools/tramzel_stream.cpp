@@ -2,6 +2,7 @@
 // output without a window, or shown as the strip itself in a terminal (--strip). It links no
 // window library: the character sources, the random source and the clock only.
 #include "StreamRules.h"
+#include "platform/Os.h"
 #include "platform/Random.h"
 #include "stream_source.h"
 #include "terminal_strip.h"
@@ -131,7 +132,7 @@ void write_out(const char* data, std::size_t size)
 {
     if (int error = write_all(STDOUT_FILENO, {data, size})) {
         // The reader has gone (`| head`): that ends the stream, and is no error.
-        if (error == EPIPE)
+        if (platform::os::reader_gone(error))
             std::exit(0);
         errno = error;
         std::perror("tramzel-stream: cannot write");
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     if (options.strip)
         return show_strip(source, options.speed ? stream_rules::period_at(*options.speed) : stream_rules::starting_period);
 
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::os::raw_standard_output();
     constexpr std::size_t block = 1 << 16;
     static char bytes[block];
     static char utf8[4 * block];

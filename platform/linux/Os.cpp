@@ -1,11 +1,13 @@
 #include "platform/Os.h"
 
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
+#include <sys/ioctl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -51,6 +53,30 @@ void catch_end_requests(void (*handler)(int), bool interrupting)
     action.sa_flags = interrupting ? 0 : SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+int terminal_columns(int fd)
+{
+    winsize size{};
+    return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+bool catch_terminal_resizes(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGWINCH, &action, nullptr) == 0;
+}
+
+void raw_standard_output()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool reader_gone(int error)
+{
+    return error == EPIPE;
 }
 
 std::string executable_path()

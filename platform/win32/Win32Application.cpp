@@ -1,0 +1,215 @@
+// The Win32 backend's application: the message loop, a hidden window that takes the wakes from
+// other threads, the timers and the session's end, and the standard error box.
+#include "platform/Codec.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace platform::win32 {
+
+Environment& environment()
+{
+    static Environment environment;
+    return environment;
+}
+
+namespace {
+
+constexpr wchar_t helper_class[] = L"TramzelHelper";
+constexpr UINT wake_message = WM_APP + 1;
+
+class Application;
+
+class WindowTimer : public Timer {
+public:
+    WindowTimer(HWND helper, UINT_PTR id, std::function<void()> fired, std::map<UINT_PTR, WindowTimer*>& timers)
+        : helper_(helper), id_(id), fired_(std::move(fired)), timers_(timers)
+    {
+        timers_[id_] = this;
+    }
+    ~WindowTimer() override
+    {
+        KillTimer(helper_, id_);
+        timers_.erase(id_);
+    }
+
+    void start(int ms) override
+    {
+        active_ = SetTimer(helper_, id_, static_cast<UINT>(std::max(ms, USER_TIMER_MINIMUM)), nullptr) != 0;
+    }
+    bool active() const override { return active_; }
+
+    void fire()
+    {
+        KillTimer(helper_, id_);
+        active_ = false;
+        fired_();
+    }
+
+private:
+    HWND helper_;
+    UINT_PTR id_;
+    std::function<void()> fired_;
+    std::map<UINT_PTR, WindowTimer*>& timers_;
+    bool active_ = false;
+};
+
+class Application : public ApplicationPeer {
+public:
+    Application(const Product& product, const std::string& title, ApplicationCallbacks callbacks)
+        : product_(product), title_(title), callbacks_(std::move(callbacks))
+    {
+        Environment& shared = environment();
+        shared.instance = GetModuleHandleW(nullptr);
+        shared.font_substitutes = product.font_substitutes;
+        shared.icon = from_utf8(product.icon);
+    }
+
+    ~Application() override
+    {
+        if (helper_)
+            DestroyWindow(helper_);
+    }
+
+    void open_display() override
+    {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        HDC screen = GetDC(nullptr);
+        environment().dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = procedure;
+        window_class.hInstance = environment().instance;
+        window_class.lpszClassName = helper_class;
+        RegisterClassExW(&window_class);
+        // A top-level window, never shown, so that it hears of the session's end too.
+        helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, helper_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+            environment().instance, this);
+        if (!helper_) {
+            std::fprintf(stderr, "%s: cannot make a window, so none can be shown%s%s\n", title_.c_str(),
+                product_.without_display.empty() ? "" : "; ", product_.without_display.c_str());
+            std::exit(1);
+        }
+    }
+
+    bool display_open() const override { return helper_ != nullptr; }
+
+    std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) override
+    {
+        return make_form(layout, std::move(close_requested));
+    }
+
+    std::unique_ptr<Timer> timer(std::function<void()> fired) override
+    {
+        return std::make_unique<WindowTimer>(helper_, ++last_timer_, std::move(fired), timers_);
+    }
+
+    void run(FormPeer& /*main_window*/) override
+    {
+        quitting_ = false;
+        MSG message;
+        while (!quitting_ && GetMessageW(&message, nullptr, 0, 0) > 0)
+            dispatch(message);
+    }
+
+    void quit() override
+    {
+        quitting_ = true;
+        if (helper_)
+            PostMessageW(helper_, WM_NULL, 0, 0);
+    }
+
+    void process_events() override
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quitting_ = true;
+                break;
+            }
+            dispatch(message);
+        }
+    }
+
+    void wake() noexcept override
+    {
+        // Several wakes before the UI thread gets to them are one.
+        if (!wake_posted_.exchange(true))
+            PostMessageW(helper_, wake_message, 0, 0);
+    }
+
+    void show_error(const std::string& title, const std::string& message) override
+    {
+        if (helper_)
+            MessageBoxW(nullptr, wide(to_unicode(message)), wide(to_unicode(title)), MB_OK | MB_ICONERROR);
+        else
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    }
+
+private:
+    static void dispatch(MSG& message)
+    {
+        if (dialog_message(message))
+            return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+    {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams));
+        auto* application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!application)
+            return DefWindowProcW(window, message, w, l);
+        switch (message) {
+        case wake_message:
+            application->wake_posted_ = false;
+            application->callbacks_.woken();
+            return 0;
+        case WM_TIMER:
+            if (auto timer = application->timers_.find(w); timer != application->timers_.end())
+                timer->second->fire();
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            // The process may end as soon as this returns: the program ends here and now, as
+            // when its main window is closed.
+            if (w && application->callbacks_.session_ending)
+                application->callbacks_.session_ending();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, w, l);
+        }
+    }
+
+    const Product& product_;
+    std::string title_;
+    ApplicationCallbacks callbacks_;
+    HWND helper_ = nullptr;
+    std::map<UINT_PTR, WindowTimer*> timers_;
+    UINT_PTR last_timer_ = 0;
+    std::atomic<bool> wake_posted_{false};
+    bool quitting_ = false;
+};
+
+} // namespace
+
+} // namespace platform::win32
+
+std::unique_ptr<platform::ApplicationPeer> platform::make_application_peer(
+    const Product& product, const std::string& title, ApplicationCallbacks callbacks)
+{
+    return std::make_unique<win32::Application>(product, title, std::move(callbacks));
+}

@@ -1,0 +1,591 @@
+// The Win32 backend's windows and controls, made with CreateWindowExW from the layout's
+// description: the declared pixels are the client area's, scaled to the screen's dpi.
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr wchar_t form_class[] = L"TramzelForm";
+
+COLORREF rgb(const Colour& colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+int CALLBACK font_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool font_installed(const std::u16string& family)
+{
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, wide(family), LF_FACESIZE);
+    HDC screen = GetDC(nullptr);
+    bool found = false;
+    EnumFontFamiliesExW(screen, &wanted, font_found, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+HFONT make_font(const Font& font)
+{
+    std::string family = font.family;
+    if (!font_installed(from_utf8(family))) {
+        for (const auto& [missing, substitute] : environment().font_substitutes) {
+            if (missing == family)
+                family = substitute;
+        }
+    }
+    return CreateFontW(-MulDiv(font.point_size, environment().dpi, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+        font.italic, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, wide(from_utf8(family)));
+}
+
+class Form;
+
+// What every control of this backend has: its window, its font and colours, and the events its
+// window's messages bring.
+class Native {
+public:
+    Native(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
+        : window_(window), callbacks_(std::move(callbacks)), font_(make_font(layout.font ? *layout.font : form_font))
+    {
+        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (layout.colour) {
+            background_ = rgb(*layout.colour);
+            brush_ = CreateSolidBrush(background_);
+        }
+        if (layout.font_colour)
+            ink_ = rgb(*layout.font_colour);
+    }
+    virtual ~Native()
+    {
+        DestroyWindow(window_);
+        DeleteObject(font_);
+        if (brush_)
+            DeleteObject(brush_);
+    }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    HWND window() const { return window_; }
+    // A WM_COMMAND or WM_HSCROLL notification from the control.
+    virtual void notified(WORD /*code*/) {}
+    // WM_CTLCOLOR*: the control's own colours, where the layout gives them; otherwise the
+    // form's background.
+    HBRUSH colour(HDC dc, HBRUSH form_brush, COLORREF form_colour) const
+    {
+        SetTextColor(dc, ink_);
+        if (brush_) {
+            SetBkColor(dc, background_);
+            return brush_;
+        }
+        SetBkColor(dc, form_colour);
+        return form_brush;
+    }
+
+protected:
+    void fire(const std::function<void()>& callback) const
+    {
+        if (callback)
+            callback();
+    }
+
+    HWND window_;
+    ControlCallbacks callbacks_;
+
+private:
+    HFONT font_;
+    HBRUSH brush_ = nullptr;
+    COLORREF background_ = 0;
+    COLORREF ink_ = GetSysColor(COLOR_WINDOWTEXT);
+};
+
+template <class Peer>
+class Control : public Peer, public Native {
+public:
+    using Native::Native;
+    bool visible() const override { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+    void set_visible(bool visible) override { ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE); }
+};
+
+// A click on an edit box is the left button released over it; a flat button never takes the
+// focus. Both are seen by subclassing the control's window.
+LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data);
+
+class Edit : public Control<EditPeer> {
+public:
+    Edit(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
+        : Control(window, layout, form_font, std::move(callbacks)), multi_line_(layout.kind == ControlKind::memo)
+    {
+        // A native edit box holds any length asked of it.
+        SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
+        showing_ = true;
+        SetWindowTextW(window_, wide(native_text(from_utf8(layout.text))));
+        showing_ = false;
+        SetWindowSubclass(window_, subclassed, 1, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~Edit() override { RemoveWindowSubclass(window_, subclassed, 1); }
+
+    std::u16string shown() const override { return layer_text(window_text(window_)); }
+
+    void show(std::u16string_view text) override
+    {
+        showing_ = true;
+        SetWindowTextW(window_, wide(native_text(std::u16string(text))));
+        showing_ = false;
+    }
+
+    EditSelection selection() const override
+    {
+        DWORD start = 0, end = 0;
+        SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+
+    void select(EditSelection selection) override
+    {
+        SendMessageW(window_, EM_SETSEL, selection.anchor, selection.cursor);
+    }
+
+    int frame_ms() const override
+    {
+        HDC screen = GetDC(nullptr);
+        int rate = GetDeviceCaps(screen, VREFRESH);
+        ReleaseDC(nullptr, screen);
+        return rate > 1 ? (1000 + rate - 1) / rate : 17;
+    }
+
+    void notified(WORD code) override
+    {
+        if (code == EN_CHANGE && !showing_ && callbacks_.edited)
+            callbacks_.edited(shown());
+    }
+
+    void released() const { fire(callbacks_.clicked); }
+
+private:
+    // A memo's lines end in CR LF on Windows, in LF in the layer's text.
+    std::u16string native_text(std::u16string text) const
+    {
+        if (!multi_line_)
+            return text;
+        std::u16string native;
+        for (char16_t c : text) {
+            if (c == u'\n')
+                native += u'\r';
+            native += c;
+        }
+        return native;
+    }
+    std::u16string layer_text(std::u16string native) const
+    {
+        if (!multi_line_)
+            return native;
+        std::u16string text;
+        for (std::size_t i = 0; i < native.size(); ++i) {
+            if (native[i] == u'\r' && i + 1 < native.size() && native[i + 1] == u'\n')
+                continue;
+            text += native[i];
+        }
+        return text;
+    }
+
+    const bool multi_line_;
+    bool showing_ = false;
+};
+
+class TrackBar : public Control<TrackBarPeer> {
+public:
+    TrackBar(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
+        : Control(window, layout, form_font, std::move(callbacks))
+    {
+        SendMessageW(window_, TBM_SETRANGEMIN, FALSE, layout.minimum);
+        SendMessageW(window_, TBM_SETRANGEMAX, FALSE, layout.maximum);
+        SendMessageW(window_, TBM_SETLINESIZE, 0, layout.line_size);
+        SendMessageW(window_, TBM_SETPAGESIZE, 0, layout.page_size);
+        if (layout.tick_interval > 0)
+            SendMessageW(window_, TBM_SETTICFREQ, static_cast<WPARAM>(layout.tick_interval), 0);
+        SendMessageW(window_, TBM_SETSEL, FALSE, MAKELPARAM(layout.selection_start, layout.selection_end));
+        SendMessageW(window_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaled(16)), 0);
+        SendMessageW(window_, TBM_SETPOS, TRUE, layout.position);
+        position_ = layout.position;
+    }
+
+    int position() const override { return static_cast<int>(SendMessageW(window_, TBM_GETPOS, 0, 0)); }
+
+    // A position the program sets is a change as much as one the user makes.
+    void set_position(int position) override
+    {
+        SendMessageW(window_, TBM_SETPOS, TRUE, position);
+        notified(0);
+    }
+
+    void notified(WORD) override
+    {
+        int now = position();
+        if (now != position_) {
+            position_ = now;
+            fire(callbacks_.changed);
+        }
+    }
+
+private:
+    int position_;
+};
+
+class Button : public Control<ButtonPeer> {
+public:
+    Button(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
+        : Control(window, layout, form_font, std::move(callbacks)), flat_(layout.flat || !layout.takes_focus)
+    {
+        SetWindowTextW(window_, wide(from_utf8(layout.text)));
+        SendMessageW(window_, BM_SETCHECK, layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (flat_)
+            SetWindowSubclass(window_, subclassed, 2, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~Button() override
+    {
+        if (flat_)
+            RemoveWindowSubclass(window_, subclassed, 2);
+    }
+
+    bool checked() const override { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void set_checked(bool checked) override;
+    void notified(WORD code) override
+    {
+        if (code == BN_CLICKED)
+            fire(callbacks_.clicked);
+    }
+
+    Form* form = nullptr;
+
+private:
+    bool flat_;
+};
+
+LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data)
+{
+    if (id == 1 && message == WM_LBUTTONUP) {
+        LRESULT result = DefSubclassProc(window, message, w, l);
+        RECT client;
+        GetClientRect(window, &client);
+        POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        if (PtInRect(&client, at))
+            reinterpret_cast<const Edit*>(data)->released();
+        return result;
+    }
+    if (id == 2 && message == WM_SETFOCUS) {
+        // Give the focus back to where it was: a flat button is clicked, never focused.
+        if (w)
+            SetFocus(reinterpret_cast<HWND>(w));
+        return 0;
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+DWORD control_style(const LayoutControl& control)
+{
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (control.visible ? WS_VISIBLE : 0);
+    if (control.takes_focus && !control.flat)
+        style |= WS_TABSTOP;
+    switch (control.kind) {
+    case ControlKind::edit:
+        return style | ES_AUTOHSCROLL;
+    case ControlKind::memo:
+        style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (control.vertical_scroll_bar == ScrollBar::always_on)
+            style |= WS_VSCROLL;
+        if (control.horizontal_scroll_bar == ScrollBar::always_on)
+            style |= WS_HSCROLL;
+        if (!control.wraps)
+            style |= ES_AUTOHSCROLL;
+        return style;
+    case ControlKind::track_bar:
+        style |= TBS_HORZ | TBS_FIXEDLENGTH | TBS_ENABLESELRANGE;
+        if (control.ticks_below)
+            style |= TBS_BOTTOM | TBS_AUTOTICKS;
+        else
+            style |= TBS_NOTICKS;
+        return style;
+    case ControlKind::button:
+        return style | BS_PUSHBUTTON;
+    case ControlKind::speed_button:
+        return style | BS_PUSHBUTTON | BS_FLAT;
+    case ControlKind::check_box:
+        return style | BS_AUTOCHECKBOX;
+    case ControlKind::radio_button:
+        return style | BS_AUTORADIOBUTTON;
+    }
+    return style;
+}
+
+const wchar_t* control_class(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::edit:
+    case ControlKind::memo:
+        return L"EDIT";
+    case ControlKind::track_bar:
+        return TRACKBAR_CLASSW;
+    default:
+        return L"BUTTON";
+    }
+}
+
+// The program's windows, for the keys that move between their controls.
+std::vector<HWND>& form_windows()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+class Form : public FormPeer {
+public:
+    Form(const WindowLayout& layout, std::function<void()> close_requested)
+        : layout_(layout.description), close_requested_(std::move(close_requested))
+    {
+        register_class();
+        const LayoutDescription& declared = layout_;
+        style_ = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+        if (declared.system_menu)
+            style_ |= WS_SYSMENU;
+        if (declared.minimize_button)
+            style_ |= WS_MINIMIZEBOX;
+        if (declared.maximize_button)
+            style_ |= WS_MAXIMIZEBOX;
+        if (!declared.single_border)
+            style_ |= WS_THICKFRAME;
+        // The declared size is the client area's; the frame comes around it.
+        RECT outer{0, 0, scaled(declared.geometry.width), scaled(declared.geometry.height)};
+        AdjustWindowRectEx(&outer, style_, FALSE, 0);
+        const Point place = declared.position.value_or(Point{});
+        colour_ = declared.colour ? rgb(*declared.colour) : GetSysColor(COLOR_BTNFACE);
+        brush_ = CreateSolidBrush(colour_);
+        window_ = CreateWindowExW(0, form_class, wide(from_utf8(declared.caption)), style_,
+            declared.position ? scaled(place.x) : CW_USEDEFAULT, declared.position ? scaled(place.y) : CW_USEDEFAULT,
+            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, environment().instance, this);
+        if (!window_)
+            throw std::runtime_error(declared.name + ": cannot make the window");
+        if (!environment().icon.empty()) {
+            HICON icon = LoadIconW(environment().instance, wide(environment().icon));
+            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        }
+        // Every control is made now, in the description's order (which stacks them, and is
+        // the order Tab follows), and handed to the layer's control when it binds it.
+        bool first_radio = true;
+        for (const LayoutControl& control : declared.controls) {
+            DWORD style = control_style(control);
+            if (control.kind == ControlKind::radio_button && first_radio) {
+                // The radio buttons of a window are one group.
+                style |= WS_GROUP;
+                first_radio = false;
+            }
+            const Rect& at = control.geometry;
+            HWND child = CreateWindowExW(control.kind == ControlKind::edit || control.kind == ControlKind::memo ? WS_EX_CLIENTEDGE : 0,
+                control_class(control.kind), L"", style, scaled(at.x), scaled(at.y), scaled(at.width), scaled(at.height),
+                window_, nullptr, environment().instance, nullptr);
+            if (!child)
+                throw std::runtime_error(declared.name + ": cannot make the control " + control.name);
+            made_[control.name] = child;
+        }
+    }
+
+    ~Form() override
+    {
+        auto& windows = form_windows();
+        windows.erase(std::remove(windows.begin(), windows.end(), window_), windows.end());
+        natives_.clear();
+        DestroyWindow(window_);
+        DeleteObject(brush_);
+    }
+
+    std::unique_ptr<EditPeer> edit(const LayoutControl& control, ControlCallbacks callbacks) override
+    {
+        return adopt(std::make_unique<Edit>(take(control), control, layout_.font, std::move(callbacks)));
+    }
+
+    std::unique_ptr<TrackBarPeer> track_bar(const LayoutControl& control, ControlCallbacks callbacks) override
+    {
+        return adopt(std::make_unique<TrackBar>(take(control), control, layout_.font, std::move(callbacks)));
+    }
+
+    std::unique_ptr<ButtonPeer> button(const LayoutControl& control, ControlCallbacks callbacks) override
+    {
+        auto button = std::make_unique<Button>(take(control), control, layout_.font, std::move(callbacks));
+        button->form = this;
+        if (control.kind == ControlKind::radio_button)
+            radios_.push_back(button.get());
+        return adopt(std::move(button));
+    }
+
+    void show() override
+    {
+        if (!IsWindowVisible(window_))
+            fit_on_screen();
+        ShowWindow(window_, SW_SHOW);
+        SetForegroundWindow(window_);
+    }
+
+    void hide() override { ShowWindow(window_, SW_HIDE); }
+    bool visible() const override { return IsWindowVisible(window_) != FALSE; }
+
+    // Checking one radio button unchecks the window's others.
+    void checked(const Button* radio)
+    {
+        for (Button* other : radios_) {
+            if (other != radio)
+                SendMessageW(other->window(), BM_SETCHECK, BST_UNCHECKED, 0);
+        }
+    }
+
+    HWND window() const { return window_; }
+
+private:
+    static void register_class()
+    {
+        static const bool registered = [] {
+            WNDCLASSEXW window_class{};
+            window_class.cbSize = sizeof window_class;
+            window_class.lpfnWndProc = procedure;
+            window_class.hInstance = environment().instance;
+            window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            window_class.lpszClassName = form_class;
+            return RegisterClassExW(&window_class) != 0;
+        }();
+        if (!registered)
+            throw std::runtime_error("cannot register the windows' class");
+    }
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+    {
+        if (message == WM_NCCREATE) {
+            auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+            created->window_ = window;
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+        }
+        auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (form)
+            return form->handle(message, w, l);
+        return DefWindowProcW(window, message, w, l);
+    }
+
+    LRESULT handle(UINT message, WPARAM w, LPARAM l)
+    {
+        switch (message) {
+        case WM_CLOSE:
+            close_requested_();
+            return 0;
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(window_, &client);
+            FillRect(reinterpret_cast<HDC>(w), &client, brush_);
+            return 1;
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            if (Native* control = native(reinterpret_cast<HWND>(l)))
+                return reinterpret_cast<LRESULT>(control->colour(reinterpret_cast<HDC>(w), brush_, colour_));
+            break;
+        case WM_COMMAND:
+        case WM_HSCROLL:
+            if (Native* control = native(reinterpret_cast<HWND>(l))) {
+                control->notified(message == WM_COMMAND ? HIWORD(w) : 0);
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+        return DefWindowProcW(window_, message, w, l);
+    }
+
+    HWND take(const LayoutControl& control)
+    {
+        auto made = made_.find(control.name);
+        if (made == made_.end())
+            throw std::logic_error(layout_.name + ": the window has no control " + control.name);
+        return made->second;
+    }
+
+    template <class Peer>
+    std::unique_ptr<Peer> adopt(std::unique_ptr<Peer> peer)
+    {
+        natives_[peer->window()] = peer.get();
+        return peer;
+    }
+
+    Native* native(HWND window) const
+    {
+        auto found = natives_.find(window);
+        return found == natives_.end() ? nullptr : found->second;
+    }
+
+    // A window whose place would put part of it off the screen's work area is moved just
+    // enough to fit, or to its top left corner when it is larger; wherever it fits, it stays.
+    void fit_on_screen()
+    {
+        RECT outer, work;
+        GetWindowRect(window_, &outer);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
+            return;
+        work = monitor.rcWork;
+        const LONG width = outer.right - outer.left, height = outer.bottom - outer.top;
+        LONG x = std::max(work.left, std::min(outer.left, work.right - width));
+        LONG y = std::max(work.top, std::min(outer.top, work.bottom - height));
+        if (x != outer.left || y != outer.top)
+            SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    const LayoutDescription& layout_;
+    std::function<void()> close_requested_;
+    DWORD style_ = 0;
+    COLORREF colour_ = 0;
+    HBRUSH brush_ = nullptr;
+    HWND window_ = nullptr;
+    std::map<std::string, HWND> made_;
+    std::map<HWND, Native*> natives_;
+    std::vector<Button*> radios_;
+};
+
+void Button::set_checked(bool checked)
+{
+    SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (checked && form && (GetWindowLongW(window_, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+        form->checked(this);
+}
+
+} // namespace
+
+std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested)
+{
+    auto form = std::make_unique<Form>(layout, std::move(close_requested));
+    form_windows().push_back(form->window());
+    return form;
+}
+
+bool dialog_message(MSG& message)
+{
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    auto& windows = form_windows();
+    return root && std::find(windows.begin(), windows.end(), root) != windows.end() && IsDialogMessageW(root, &message);
+}
+
+} // namespace platform::win32
