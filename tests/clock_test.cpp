@@ -17,7 +17,11 @@ TDateTime local_now()
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
     localtime_r(&seconds, &local);
+#endif
     // Days from 30 December 1899 to the first of the month, by the proleptic Gregorian calendar.
     auto days_from_civil = [](long y, long m, long d) {
         y -= m <= 2;

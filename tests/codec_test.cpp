@@ -2,9 +2,10 @@
 #include "platform/Cp1251.h"
 #include "support.h"
 
-#include <QChar>
 #include <gtest/gtest.h>
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#endif
 
 using platform::to_cp1251;
 using platform::to_unicode;
@@ -65,8 +66,9 @@ TEST(Codec, ShowsEveryByteAsACharacterOfItsOwnAndTakesItBack)
         ASSERT_EQ(shown.size(), 256u);
         for (std::size_t byte = 0; byte < 256; ++byte) {
             SCOPED_TRACE(byte);
-            EXPECT_NE(QChar(shown[byte]).category(), QChar::Other_Control);
-            EXPECT_NE(QChar(shown[byte]).category(), QChar::Other_NotAssigned);
+            // Neither a C0 nor a C1 control.
+            const char16_t c = shown[byte];
+            EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F));
         }
         EXPECT_EQ(platform::from_shown(shown, breaks), test::all_bytes());
     }
@@ -99,6 +101,7 @@ TEST(Codec, LiteralsAreConvertedWhenCompiled)
     EXPECT_EQ(text, "\xA8\xE6 \xFF_1");
 }
 
+#if __has_include(<iconv.h>)
 // Each byte of the upper half against glibc's own table of Windows-1251, which knows no
 // character for 0x98; the program gives it the control U+0098, so that every byte survives.
 TEST(Codec, TheUpperHalfIsWindows1251AsGlibcHasIt)
@@ -125,3 +128,4 @@ TEST(Codec, TheUpperHalfIsWindows1251AsGlibcHasIt)
     }
     iconv_close(to_utf16);
 }
+#endif

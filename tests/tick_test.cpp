@@ -8,9 +8,11 @@
 #include "support.h"
 #include "test_application.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "platform/Backend.h"
+
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -32,10 +34,12 @@ protected:
     }
     void make_due() { worker.TMax = clock.now - period / 2; }
     // Runs `handler` from the next tick's event processing, as a click would.
-    static void during_next_tick(std::function<void()> handler)
+    void during_next_tick(std::function<void()> handler)
     {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler), Qt::QueuedConnection);
+        timers_.push_back(Application->Peer().timer(std::move(handler)));
+        timers_.back()->start(0);
     }
+    std::vector<std::unique_ptr<platform::Timer>> timers_;
 
     test::DrivenClock clock;
     TTextBox strip{std::string(100, '_')};
@@ -183,15 +187,15 @@ TEST(Worker, TheFirstCharacterIsDue86MsAfterTheWorkerStartsWhateverThePeriod)
         worker.Resume();
         // TMax is the worker's to write until its first tick; read it once one has run.
         ASSERT_TRUE(test::eventually([&] { return platform::hand_offs().calls_run() > ticks; }, 5s,
-            [] { QCoreApplication::processEvents(); }));
+            [] { Application->ProcessMessages(); }));
         EXPECT_EQ(worker.TMax.load(), clock.now + 1E-6);
         // Ticks keep coming, but nothing is due until the clock passes TMax.
         for (int i = 0; i < 50; ++i)
-            QCoreApplication::processEvents();
+            Application->ProcessMessages();
         EXPECT_EQ(std::string(strip.Text), "abc");
         clock.now = clock.now + 1.5E-6;
         EXPECT_TRUE(test::eventually([&] { return std::string(strip.Text).size() == 4; }, 5s,
-            [] { QCoreApplication::processEvents(); }));
+            [] { Application->ProcessMessages(); }));
     }
     generate_kind = 1;
     period = 1E-6;

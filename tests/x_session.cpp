@@ -65,8 +65,12 @@ void XServer::Stop()
     pid_ = -1;
 }
 
-Session::Session(const char* xvfb, const char* program, const char* screen) : server_(xvfb, screen)
+Session::Session(const char* xvfb, const std::vector<std::string>& command, const char* screen,
+    const std::function<void(const std::string& display)>& before_program)
+    : server_(xvfb, screen)
 {
+    if (before_program)
+        before_program(server_.Name());
     // A request about a window that is not shown yet, or no longer there, fails; the waits
     // look again.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -83,12 +87,16 @@ Session::Session(const char* xvfb, const char* program, const char* screen) : se
         setenv("DISPLAY", server_.Name().c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
         unsetenv("WAYLAND_DISPLAY");
-        execl(program, program, static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& word : command)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(errors[1]);
     errors_ = errors[0];
-    if (!eventually([&] { return (window_ = find_window(DefaultRootWindow(display_), "Трамзель")) != 0; }, 20s))
+    if (!eventually([&] { return (window_ = find_window(DefaultRootWindow(display_), "Трамзель")) != 0; }, 60s))
         throw Failure("no window titled Трамзель appeared");
     own_window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display_, own_window_, PropertyChangeMask);

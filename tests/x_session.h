@@ -58,7 +58,14 @@ private:
 // shown and its strip moves on the screen.
 class Session {
 public:
-    Session(const char* xvfb, const char* program, const char* screen = "1024x768x24");
+    Session(const char* xvfb, const char* program, const char* screen = "1024x768x24")
+        : Session(xvfb, std::vector<std::string>{program}, screen)
+    {
+    }
+    // The same for a program started by `command` (`wine tramzel.exe`); `before` runs with the
+    // server's name once it is up, before the program starts (to start a window manager).
+    Session(const char* xvfb, const std::vector<std::string>& command, const char* screen,
+        const std::function<void(const std::string& display)>& before = nullptr);
     ~Session();
 
     Display* X() const { return display_; }

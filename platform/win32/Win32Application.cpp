@@ -39,14 +39,19 @@ public:
         timers_.erase(id_);
     }
 
+    // A timer of no time is due at the next look at the messages, as it is on other systems
+    // (Windows' own timers wait 10 ms at least).
     void start(int ms) override
     {
-        active_ = SetTimer(helper_, id_, static_cast<UINT>(std::max(ms, USER_TIMER_MINIMUM)), nullptr) != 0;
+        active_ = ms <= 0 ? PostMessageW(helper_, WM_TIMER, id_, 0) != 0
+                          : SetTimer(helper_, id_, static_cast<UINT>(std::max(ms, int(USER_TIMER_MINIMUM))), nullptr) != 0;
     }
     bool active() const override { return active_; }
 
     void fire()
     {
+        if (!active_)
+            return;
         KillTimer(helper_, id_);
         active_ = false;
         fired_();

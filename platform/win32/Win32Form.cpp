@@ -265,6 +265,36 @@ public:
 
     bool checked() const override { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
     void set_checked(bool checked) override;
+
+    // A flat button: its caption on the window's colour, an edge raised under the mouse and
+    // sunk while pressed.
+    void draw(const DRAWITEMSTRUCT& item, HBRUSH form_brush) const
+    {
+        RECT area = item.rcItem;
+        FillRect(item.hDC, &area, form_brush);
+        if (item.itemState & ODS_SELECTED)
+            DrawEdge(item.hDC, &area, BDR_SUNKENOUTER, BF_RECT);
+        else if (hovered_)
+            DrawEdge(item.hDC, &area, BDR_RAISEDINNER, BF_RECT);
+        std::u16string caption = window_text(window_);
+        SetBkMode(item.hDC, TRANSPARENT);
+        SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+        if (item.itemState & ODS_SELECTED)
+            OffsetRect(&area, 1, 1);
+        DrawTextW(item.hDC, wide(caption), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+
+    void hover(bool over)
+    {
+        if (over == hovered_)
+            return;
+        hovered_ = over;
+        if (over) {
+            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, window_, 0};
+            TrackMouseEvent(&leave);
+        }
+        InvalidateRect(window_, nullptr, TRUE);
+    }
     void notified(WORD code) override
     {
         if (code == BN_CLICKED)
@@ -275,6 +305,7 @@ public:
 
 private:
     bool flat_;
+    bool hovered_ = false;
 };
 
 LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data)
@@ -294,6 +325,8 @@ LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_
             SetFocus(reinterpret_cast<HWND>(w));
         return 0;
     }
+    if (id == 2 && (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE))
+        reinterpret_cast<Button*>(data)->hover(message == WM_MOUSEMOVE);
     return DefSubclassProc(window, message, w, l);
 }
 
@@ -324,7 +357,8 @@ DWORD control_style(const LayoutControl& control)
     case ControlKind::button:
         return style | BS_PUSHBUTTON;
     case ControlKind::speed_button:
-        return style | BS_PUSHBUTTON | BS_FLAT;
+        // Drawn by the button itself: flat on the window, raised only under the mouse.
+        return style | BS_OWNERDRAW;
     case ControlKind::check_box:
         return style | BS_AUTOCHECKBOX;
     case ControlKind::radio_button:
@@ -346,10 +380,11 @@ const wchar_t* control_class(ControlKind kind)
     }
 }
 
+class Form;
 // The program's windows, for the keys that move between their controls.
-std::vector<HWND>& form_windows()
+std::map<HWND, Form*>& form_windows()
 {
-    static std::vector<HWND> windows;
+    static std::map<HWND, Form*> windows;
     return windows;
 }
 
@@ -401,14 +436,42 @@ public:
                 window_, nullptr, environment().instance, nullptr);
             if (!child)
                 throw std::runtime_error(declared.name + ": cannot make the control " + control.name);
+            // Each control stands over those declared before it, as where the layouts come from.
+            SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             made_[control.name] = child;
+        }
+        // Tab goes through the declared order, then through the other controls that take it.
+        for (const std::string& name : declared.tab_order)
+            tab_order_.push_back(made_.at(name));
+        for (const LayoutControl& control : declared.controls) {
+            HWND child = made_.at(control.name);
+            if ((control_style(control) & WS_TABSTOP) && std::find(tab_order_.begin(), tab_order_.end(), child) == tab_order_.end())
+                tab_order_.push_back(child);
+        }
+        form_windows()[window_] = this;
+    }
+
+    // Moves the focus to the next control that Tab reaches from the focused one (the previous
+    // with Shift): a visible one, and of the radio buttons the checked one only.
+    void tab(bool backward)
+    {
+        if (tab_order_.empty())
+            return;
+        const auto count = static_cast<long>(tab_order_.size());
+        auto at = std::find(tab_order_.begin(), tab_order_.end(), GetFocus());
+        long from = at == tab_order_.end() ? (backward ? 0 : -1) : at - tab_order_.begin();
+        for (long step = 1; step <= count; ++step) {
+            HWND next = tab_order_[static_cast<std::size_t>(((from + (backward ? -step : step)) % count + count) % count)];
+            if (IsWindowVisible(next) && IsWindowEnabled(next) && !unchecked_radio(next)) {
+                SetFocus(next);
+                return;
+            }
         }
     }
 
     ~Form() override
     {
-        auto& windows = form_windows();
-        windows.erase(std::remove(windows.begin(), windows.end(), window_), windows.end());
+        form_windows().erase(window_);
         natives_.clear();
         DestroyWindow(window_);
         DeleteObject(brush_);
@@ -502,6 +565,14 @@ private:
             if (Native* control = native(reinterpret_cast<HWND>(l)))
                 return reinterpret_cast<LRESULT>(control->colour(reinterpret_cast<HDC>(w), brush_, colour_));
             break;
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+            if (auto* button = dynamic_cast<Button*>(native(item.hwndItem))) {
+                button->draw(item, brush_);
+                return TRUE;
+            }
+            break;
+        }
         case WM_COMMAND:
         case WM_HSCROLL:
             if (Native* control = native(reinterpret_cast<HWND>(l))) {
@@ -513,6 +584,17 @@ private:
             break;
         }
         return DefWindowProcW(window_, message, w, l);
+    }
+
+    // A radio button that Tab passes over: the group is entered at its checked one.
+    bool unchecked_radio(HWND control) const
+    {
+        auto is_radio = [](HWND window) { return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON; };
+        if (!is_radio(control) || SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return false;
+        return std::any_of(made_.begin(), made_.end(), [&](const auto& made) {
+            return is_radio(made.second) && SendMessageW(made.second, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        });
     }
 
     HWND take(const LayoutControl& control)
@@ -563,6 +645,7 @@ private:
     std::map<std::string, HWND> made_;
     std::map<HWND, Native*> natives_;
     std::vector<Button*> radios_;
+    std::vector<HWND> tab_order_;
 };
 
 void Button::set_checked(bool checked)
@@ -576,16 +659,21 @@ void Button::set_checked(bool checked)
 
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested)
 {
-    auto form = std::make_unique<Form>(layout, std::move(close_requested));
-    form_windows().push_back(form->window());
-    return form;
+    return std::make_unique<Form>(layout, std::move(close_requested));
 }
 
 bool dialog_message(MSG& message)
 {
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    auto& windows = form_windows();
-    return root && std::find(windows.begin(), windows.end(), root) != windows.end() && IsDialogMessageW(root, &message);
+    auto form = form_windows().find(root);
+    if (!root || form == form_windows().end())
+        return false;
+    // Tab follows the layout's order, which is not the order the controls are stacked in.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+        form->second->tab(GetKeyState(VK_SHIFT) & 0x8000);
+        return true;
+    }
+    return IsDialogMessageW(root, &message);
 }
 
 } // namespace platform::win32

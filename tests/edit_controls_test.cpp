@@ -1,0 +1,168 @@
+// The edit controls, which show a text box in a widget of the layer's test window.
+#include "platform/Codec.h"
+#include "platform/Controls.h"
+#include "platform/qt/Widgets.h"
+#include "support.h"
+#include "test_form.h"
+#include "typing.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <memory>
+#include <type_traits>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string every_byte_but_zero()
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+// An edit control of the layer's own test window, shown.
+template <class Control, class Widget>
+struct Fixture {
+    static Control* of(TTestForm& form)
+    {
+        if constexpr (std::is_same_v<Control, TEdit>)
+            return form.Edit1;
+        else
+            return form.Memo1;
+    }
+
+    std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
+    Control* control = of(*form);
+    Widget* widget = static_cast<Widget*>(platform::qt::widget_of(control));
+    int changes = 0;
+
+    Fixture()
+    {
+        control->OnChange = [this](TObject*) { ++changes; };
+        control->Visible = true;
+        form->Show();
+    }
+};
+
+QString shown(QLineEdit& line) { return line.text(); }
+QString shown(QPlainTextEdit& memo) { return memo.toPlainText(); }
+
+template <class T>
+class EditControls : public testing::Test {};
+using EditTypes = testing::Types<Fixture<TEdit, QLineEdit>, Fixture<TMemo, QPlainTextEdit>>;
+TYPED_TEST_SUITE(EditControls, EditTypes);
+
+TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
+{
+    TypeParam box;
+    std::string bytes = "\xC6_1\x98\x7F\t";
+    box.control->Text = std::string(bytes) + '\0' + "dropped";
+    EXPECT_EQ(std::string(box.control->Text), bytes);
+    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8("Ж_1\uFFFD␡␉"); }, 2s,
+        [] { QTest::qWait(5); }))
+        << shown(*box.widget).toStdString();
+}
+
+// Every control code (kind 3 writes them all) takes one cell of its own, shown by its picture,
+// in the strip and the copy box as in the code listing: none is drawn as a blank or a box, and
+// none breaks a line. Only CR LF is a line break, and only in a multi-line box.
+TYPED_TEST(EditControls, ShowsEachControlCodeByItsPictureInACellOfItsOwn)
+{
+    TypeParam box;
+    std::string bytes;
+    for (int code = 0x01; code <= 0x1F; ++code)
+        bytes += static_cast<char>(code);
+    bytes += '\x7F';
+    box.control->Text = bytes;
+    ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).size() == 32; }, 2s, [] { QTest::qWait(5); }))
+        << shown(*box.widget).toStdString();
+    const QString text = shown(*box.widget);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])));
+        EXPECT_EQ(text[i].category(), QChar::Symbol_Other);
+        EXPECT_EQ(text[i].unicode(), i < 31 ? 0x2401 + i : 0x2421);
+    }
+    if constexpr (std::is_same_v<decltype(box.widget), QPlainTextEdit*>) {
+        EXPECT_EQ(box.widget->document()->blockCount(), 1) << "a code broke the line";
+    }
+    // What the user types beside them keeps them, as codes.
+    test::type_text(box.widget, "!");
+    EXPECT_EQ(std::string(box.control->Text), "!" + bytes);
+}
+
+TEST(Memo, BreaksItsLinesAtCrLfAndTakesTypedLineBreaksAsCrLf)
+{
+    Fixture<TMemo, QPlainTextEdit> box;
+    box.control->Text = "one\r\ntwo\rstill two\nand still";
+    const QString shown = QString::fromUtf8("one\ntwo␍still two␊and still");
+    ASSERT_TRUE(test::eventually([&] { return box.widget->toPlainText() == shown; }, 2s, [] { QTest::qWait(5); }))
+        << box.widget->toPlainText().toStdString();
+    EXPECT_EQ(box.widget->document()->blockCount(), 2);
+    box.widget->moveCursor(QTextCursor::End);
+    QTest::keyClick(box.widget, Qt::Key_Return);
+    test::type_text(box.widget, "3");
+    EXPECT_EQ(std::string(box.control->Text), "one\r\ntwo\rstill two\nand still\r\n3");
+}
+
+TYPED_TEST(EditControls, WritingTheSameTextSignalsNoChange)
+{
+    TypeParam box;
+    box.control->Text = "abc";
+    int after_first = box.changes;
+    box.control->Text = "abc";
+    EXPECT_EQ(box.changes, after_first);
+}
+
+TYPED_TEST(EditControls, TypedTextWithoutACodeReadsBackAsQuestionMarks)
+{
+    TypeParam box;
+    box.control->Text = "";
+    QTest::qWait(30);
+    test::type_text(box.widget, QString::fromUtf8("Ж😀中"));
+    EXPECT_EQ(std::string(box.control->Text), "\xC6??");
+}
+
+TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
+{
+    // The strip is the only store of the stream: a byte the widget altered would be lost.
+    Fixture<TEdit, QLineEdit> box;
+    std::string bytes = every_byte_but_zero();
+    box.control->Text = bytes;
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text().size() == 255; }, 2s, [] { QTest::qWait(5); }));
+    box.widget->end(false);
+    test::type_text(box.widget, "!");
+    EXPECT_EQ(std::string(box.control->Text), bytes + "!");
+}
+
+TEST(Edit, ManyWritesAFrameRepaintOnce)
+{
+    Fixture<TEdit, QLineEdit> box;
+    QTest::qWait(50);
+    int widget_changes = 0;
+    QObject::connect(box.widget, &QLineEdit::textChanged, [&] { ++widget_changes; });
+    for (int i = 0; i < 1000; ++i)
+        box.control->Text = std::to_string(i);
+    EXPECT_EQ(box.changes, 1000);
+    EXPECT_EQ(widget_changes, 0);
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text() == "999"; }, 2s, [] { QTest::qWait(5); }));
+    EXPECT_EQ(widget_changes, 1);
+}
+
+TEST(Edit, TakesMoreThanQtsDefaultLengthLimit)
+{
+    Fixture<TEdit, QLineEdit> box;
+    box.control->Text = "";
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text().isEmpty(); }, 2s, [] { QTest::qWait(5); }));
+    QString pasted(100'000, QChar(0x4E2D));
+    box.widget->setFocus();
+    box.widget->insert(pasted);
+    EXPECT_EQ(std::string(box.control->Text), std::string(100'000, '?'));
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+// The Windows program (tramzel.exe) under Wine, on an X server of its own, used as a person
+// uses it: through the server's input (XTest), its clipboard and its pixels.
+//   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE [WINDOW-MANAGER]
+// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1 or 1.5) gives.
+#include "platform/Cp1251.h"
+#include "platform/EditView.h"
+#include "x_session.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using namespace x_session;
+
+namespace {
+
+double scale = 1;
+
+int at(int pixels)
+{
+    return static_cast<int>(std::lround(pixels * scale));
+}
+
+void check(bool condition, const std::string& what)
+{
+    if (!condition)
+        throw Failure(what);
+}
+
+// A text from the clipboard (UTF-8) in the program's Windows-1251; -1 for a character it lacks.
+std::vector<int> cp1251_codes(const std::string& utf8)
+{
+    std::vector<int> codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t code = static_cast<unsigned char>(utf8[i]);
+        int extra = code < 0x80 ? 0 : code < 0xE0 ? 1 : code < 0xF0 ? 2 : 3;
+        code &= extra == 0 ? 0x7F : 0x3F >> extra;
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += 1 + extra;
+        int byte = -1;
+        for (int b = 0; b < 256 && byte < 0; ++b) {
+            if (platform::cp1251_shown(static_cast<unsigned char>(b)) == code)
+                byte = b;
+        }
+        codes.push_back(byte);
+    }
+    return codes;
+}
+
+std::string as_bytes(const std::vector<int>& codes)
+{
+    std::string bytes;
+    for (int code : codes)
+        bytes += static_cast<char>(code);
+    return bytes;
+}
+
+// The main window's text boxes, read as a person reads them: with the lock on, so that a click
+// does not reset the strip or take a copy, the box clicked and its text copied.
+std::string read_box(Session& session, int x, int y)
+{
+    session.Click(at(x), at(y));
+    return session.CopyFocusedText();
+}
+
+void lock(Session& session)
+{
+    session.Click(at(lock_x), at(lock_y));
+}
+
+void starting_window(Session& session, const char* window_manager)
+{
+    const XRectangle place = session.Place(session.MainWindow());
+    check(place.width == at(718) && place.height == at(214),
+        "the client area is " + std::to_string(place.width) + "x" + std::to_string(place.height));
+    // Without a window manager Wine's window is the client area, inside the frame that stands
+    // at the declared place; with one, the manager's frame comes around it there.
+    const int left = at(216), top = at(113);
+    check(place.x > left && place.x < left + 12 && place.y > top && place.y < top + 50,
+        "the client area stands at " + std::to_string(place.x) + "," + std::to_string(place.y));
+    auto pixel = [&](int x, int y) { return session.Image(at(x), at(y), 1, 1).at(0) & 0xFFFFFF; };
+    struct Colour {
+        const char* where;
+        int x, y;
+        unsigned long rgb;
+    };
+    const Colour colours[] = {
+        {"the window", 360, 183, 0xC0DCC0}, // between the boxes and the buttons
+        {"the strip", 3, 19, 0xFFFBF0},
+        {"the copy box", 400, 75, 0xFFFBF0},
+        {"the code listing", 400, 150, 0xFFFBF0},
+    };
+    for (const Colour& c : colours)
+        check(pixel(c.x, c.y) == c.rgb, std::string(c.where) + " is coloured " + std::to_string(pixel(c.x, c.y)));
+
+    // The strip at the starting pace: a character every 86.4 ms.
+    lock(session);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string before = as_bytes(cp1251_codes(read_box(session, strip_x, strip_y)));
+    std::this_thread::sleep_for(4s);
+    const std::string after = as_bytes(cp1251_codes(read_box(session, strip_x, strip_y)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto moved = static_cast<double>(platform::shift_left(before, after));
+    const double expected = seconds / 0.0864;
+    check(before.size() == 100 && after.size() == 100, "the strip holds " + std::to_string(after.size()) + " characters");
+    check(std::abs(moved - expected) < 0.25 * expected,
+        "the strip moved " + std::to_string(moved) + " characters in " + std::to_string(seconds) + " s");
+    std::printf("wine window (%s): %dx%d at %d,%d; the strip moved %.0f characters in %.1f s (%.0f expected)\n",
+        window_manager, place.width, place.height, place.x, place.y, moved, seconds, expected);
+}
+
+// Each kind's characters, read back through the copy box and the code listing.
+void each_kind_gives_its_characters(Session& session, const char*)
+{
+    session.Click(at(slider_x), at(slider_y));
+    session.Keys({XK_End}); // the fastest pace: a full strip of the new kind at once
+    struct Kind {
+        const char* name;
+        int radio_x;
+        std::string_view allowed;
+    };
+    const std::string digits = "0123456789";
+    const std::string letters = " оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251 + std::string();
+    const std::string letters_and_digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя0123456789"_cp1251
+        + std::string();
+    const Kind kinds[] = {
+        {"digits", 14, digits},
+        {"letters", 118, letters},
+        {"letters and digits", 214, letters_and_digits},
+        {"any byte", 318, {}},
+    };
+    for (const Kind& kind : kinds) {
+        session.Click(at(kind.radio_x), at(192));
+        std::vector<int> listed;
+        std::string copy;
+        // A second for the strip to fill with the new kind; then the copy, and its listing.
+        std::this_thread::sleep_for(1s);
+        session.Click(at(400), at(75));
+        session.Click(at(400), at(150));
+        const std::string listing = session.CopyFocusedText();
+        // "code:character " for each character of the copy.
+        for (std::size_t i = 0; i < listing.size();) {
+            std::size_t colon = listing.find(':', i);
+            check(colon != std::string::npos && colon > i, std::string(kind.name) + ": the listing is " + listing);
+            int code = std::stoi(listing.substr(i, colon - i));
+            std::size_t length = 1 + (static_cast<unsigned char>(listing[colon + 1]) >= 0xC0)
+                + (static_cast<unsigned char>(listing[colon + 1]) >= 0xE0) + (static_cast<unsigned char>(listing[colon + 1]) >= 0xF0);
+            const std::vector<int> shown = cp1251_codes(listing.substr(colon + 1, length));
+            check(shown.size() == 1 && shown[0] == code, std::string(kind.name) + ": code " + std::to_string(code)
+                + " is listed with another character");
+            listed.push_back(code);
+            i = colon + 1 + length;
+            check(i < listing.size() && listing[i] == ' ', std::string(kind.name) + ": an entry does not end in a space");
+            ++i;
+        }
+        check(listed.size() == 100, std::string(kind.name) + ": " + std::to_string(listed.size()) + " codes listed");
+        const std::vector<int> last(listed.end() - 50, listed.end());
+        if (!kind.allowed.empty()) {
+            for (int code : last)
+                check(kind.allowed.find(static_cast<char>(code)) != std::string::npos,
+                    std::string(kind.name) + ": code " + std::to_string(code) + " came up");
+        } else {
+            check(std::any_of(last.begin(), last.end(), [&](int code) { return letters_and_digits.find(static_cast<char>(code)) == std::string::npos; }),
+                "any byte: only letters and digits came up");
+        }
+        std::printf("wine window: %s: 100 codes listed, the last 50 of the kind\n", kind.name);
+    }
+}
+
+// A reset click leaves the strip reset; with the lock on, a typed word stays and moves along.
+void clicks_and_the_lock(Session& session, const char*)
+{
+    session.Click(at(slider_x), at(slider_y));
+    session.Keys({XK_Home}); // the slowest pace: a character every 2.3 s
+    for (int click = 0; click < 5; ++click) {
+        session.Click(at(strip_x), at(strip_y));
+        session.Click(at(400), at(75));
+        std::string copy;
+        check(eventually([&] {
+            copy = read_box(session, 400, 75);
+            return copy.rfind(std::string(90, '_'), 0) == 0;
+        }, 10s), "a reset click did not stay: " + copy);
+    }
+    lock(session);
+    session.Click(at(strip_x), at(strip_y));
+    session.Keys({XK_End});
+    session.Type("word");
+    std::string strip;
+    check(eventually([&] { return (strip = session.CopyFocusedText()).find("word") != std::string::npos; }, 10s),
+        "the typed word is not in the strip: " + strip);
+    std::this_thread::sleep_for(3s);
+    strip = session.CopyFocusedText();
+    check(strip.find("word") != std::string::npos, "the typed word went: " + strip);
+    // The lock keeps the copy box as it was.
+    const std::string copy = read_box(session, 400, 75);
+    check(copy.find("word") == std::string::npos, "the copy box took a copy with the lock on");
+    std::printf("wine window: 5 reset clicks stayed; with the lock on the typed word stayed\n");
+}
+
+// The slider's keys change the pace: at its slowest the strip holds still for seconds, at its
+// fastest it changes whole in a second.
+void the_slider_sets_the_pace(Session& session, const char*)
+{
+    lock(session);
+    session.Click(at(slider_x), at(slider_y));
+    session.Keys({XK_Home});
+    std::this_thread::sleep_for(500ms);
+    const std::string slow_before = read_box(session, strip_x, strip_y);
+    std::this_thread::sleep_for(1s);
+    const std::string slow_after = read_box(session, strip_x, strip_y);
+    const auto slow = platform::shift_left(as_bytes(cp1251_codes(slow_before)), as_bytes(cp1251_codes(slow_after)));
+    check(slow <= 1, "at the slowest pace the strip moved " + std::to_string(slow) + " in a second");
+    session.Click(at(slider_x), at(slider_y));
+    session.Keys({XK_End});
+    std::this_thread::sleep_for(500ms);
+    const std::string fast_before = read_box(session, strip_x, strip_y);
+    std::this_thread::sleep_for(1s);
+    const std::string fast_after = read_box(session, strip_x, strip_y);
+    const auto fast = platform::shift_left(as_bytes(cp1251_codes(fast_before)), as_bytes(cp1251_codes(fast_after)));
+    check(fast >= 90, "at the fastest pace the strip moved only " + std::to_string(fast) + " in a second");
+    std::printf("wine window: the strip moved %zu at Home and %zu at End in a second\n", slow, fast);
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::string without_carriage_returns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+Window open_window(Session& session, int x, int y, const std::string& title)
+{
+    session.Click(at(x), at(y));
+    Window window = 0;
+    check(eventually([&] { return (window = session.ShownWindow(title)) != 0; }, 20s), title + " did not open");
+    return window;
+}
+
+// About and Sources open at their places, About with its text, Sources with each file whole.
+void the_other_windows(Session& session, const char* source_dir)
+{
+    struct Opened {
+        std::string title;
+        int button_x;
+        int width, height, x, y;
+    };
+    const Opened windows[] = {{"О программе...", 596, 322, 186, 336, 239}, {"Исходник", 676, 410, 379, 292, 134}};
+    for (const Opened& o : windows) {
+        Window window = open_window(session, o.button_x, 195, o.title);
+        const XRectangle place = session.Place(window);
+        check(place.width == at(o.width) && place.height == at(o.height),
+            o.title + ": the client area is " + std::to_string(place.width) + "x" + std::to_string(place.height));
+        check(place.x > at(o.x) && place.x < at(o.x) + 12 && place.y > at(o.y) && place.y < at(o.y) + 50,
+            o.title + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y));
+    }
+    Window about = session.ShownWindow("О программе...");
+    session.Click(about, at(150), at(100));
+    const std::string about_text = session.CopyFocusedText();
+    const std::string expected_about = std::string("Программа написана\n  ") + TRAMZEL_AUTHOR + "\n  " + TRAMZEL_WRITTEN
+        + "\nЗаходите на сайт:\n  " + TRAMZEL_SITE + "\nИ пишите:\n  " + TRAMZEL_EMAIL;
+    check(without_carriage_returns(about_text) == expected_about, "About says: " + about_text);
+    Window sources = session.ShownWindow("Исходник");
+    const char* files[] = {"Unit1.h", "Unit1.cpp", "Unit2.h", "Unit2.cpp"};
+    for (int i = 0; i < 4; ++i) {
+        session.Click(sources, at(45), at(20 + 32 * i));
+        session.Click(sources, at(240), at(200));
+        const std::string shown = without_carriage_returns(session.CopyFocusedText());
+        check(shown == file_text(std::string(source_dir) + "/src/" + files[i]), std::string(files[i]) + " is not shown whole");
+    }
+    std::printf("wine window: About and Sources at their places; About's text and the four files whole\n");
+}
+
+void closing_ends_with_code_zero(Session& session, const char*)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = session.MainWindow();
+    close.xclient.message_type = XInternAtom(session.X(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(session.X(), "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(session.X(), session.MainWindow(), False, NoEventMask, &close);
+    XFlush(session.X());
+    auto code = session.WaitForExit(30s);
+    check(code.has_value(), "the program did not end when its window was closed");
+    check(*code == 0, "the program ended with exit code " + std::to_string(*code));
+    check(std::system("pgrep -f tramzel.exe > /dev/null") != 0, "a process of the program is left");
+    std::printf("wine window: closing the main window ended the program with exit code 0\n");
+}
+
+struct Scenario {
+    const char* name;
+    void (*run)(Session&, const char* argument);
+};
+
+constexpr Scenario scenarios[] = {
+    {"window", starting_window},
+    {"kinds", each_kind_gives_its_characters},
+    {"clicks", clicks_and_the_lock},
+    {"slider", the_slider_sets_the_pace},
+    {"other-windows", the_other_windows},
+    {"closing", closing_ends_with_code_zero},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: wine-window SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]\n");
+        return 2;
+    }
+    auto scenario = std::find_if(std::begin(scenarios), std::end(scenarios),
+        [&](const Scenario& s) { return std::strcmp(s.name, argv[1]) == 0; });
+    if (scenario == std::end(scenarios)) {
+        std::fprintf(stderr, "wine window: no scenario %s\n", argv[1]);
+        return 2;
+    }
+    scale = std::atof(argv[4]);
+    const char* window_manager = argc > 6 ? argv[6] : nullptr;
+    pid_t manager = -1;
+    try {
+        Session session(argv[2], {"wine", argv[3]}, "1280x1024x24", [&](const std::string& display) {
+            if (!window_manager)
+                return;
+            manager = fork();
+            if (manager == 0) {
+                setenv("DISPLAY", display.c_str(), 1);
+                execlp(window_manager, window_manager, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+        });
+        scenario->run(session, std::strcmp(argv[1], "window") == 0 ? (window_manager ? window_manager : "no window manager") : argv[5]);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "wine window: %s: %s\n", argv[1], failure.what());
+        if (manager > 0)
+            kill(manager, SIGTERM);
+        return 1;
+    }
+    if (manager > 0) {
+        kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
+    }
+    return 0;
+}
