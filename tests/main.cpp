@@ -17,8 +17,10 @@ test::KeptErrors& test::kept_errors()
 
 int main(int argc, char** argv)
 {
-    // Without a display (and when CTest lists the tests at build time) the windows are offscreen.
+#ifndef _WIN32
+    // Without a display (and when CTest lists the tests at build time) Qt's windows are offscreen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     testing::InitGoogleTest(&argc, argv);
     platform::Product product = tramzel_product();
     for (platform::WindowLayout& layout : test_window_layouts())

@@ -18,7 +18,9 @@
 #include <functional>
 #include <string>
 #include <mutex>
+#ifdef __linux__
 #include <sched.h>
+#endif
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -72,6 +74,7 @@ private:
     std::thread thread_;
 };
 
+#ifdef __linux__
 // The threads of this process that run at idle priority now (the worker is the only one). A
 // thread that has just been joined may show for a moment more, while the system removes it.
 inline int idle_thread_count()
@@ -86,6 +89,7 @@ inline bool no_idle_thread_left()
 {
     return eventually([] { return idle_thread_count() == 0; }, std::chrono::seconds(5));
 }
+#endif
 
 // Now() reads `now` while the clock lives.
 class DrivenClock {

@@ -1,2 +1,30 @@
-# The core tests cross-built, with GoogleTest built from Debian's own sources for the cross
-# compiler; CTest runs them under Wine.
+# The Windows build's own tests: the core tests, cross-built with GoogleTest from Debian's own
+# sources (googletest), run under Wine on an X server of their own. The program itself is
+# driven under Wine by the Linux build's wine tests (tests/wine_window.cpp).
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_library(tramzel_test_main STATIC main.cpp forms/test_layouts_built.cpp)
+target_include_directories(tramzel_test_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tramzel_test_main PUBLIC tramzel_core gtest)
+set(test_layout ${CMAKE_SOURCE_DIR}/platform/testing/TTestForm.ui)
+tramzel_layout_descriptions(tramzel_test_main test_layouts ${CMAKE_CURRENT_BINARY_DIR}/forms ${test_layout})
+tramzel_backend_layouts(tramzel_test_main ${CMAKE_CURRENT_SOURCE_DIR}/forms/test_layouts ${test_layout})
+
+add_executable(tramzel-core-tests
+    clock_test.cpp
+    codec_test.cpp
+    edit_view_test.cpp
+    generator_test.cpp
+    letter_law_test.cpp
+    letter_model_test.cpp
+    text_box_test.cpp
+    thread_test.cpp
+    tick_test.cpp)
+target_link_libraries(tramzel-core-tests PRIVATE tramzel_test_main)
+target_compile_definitions(tramzel-core-tests PRIVATE TRAMZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_target_properties(tramzel-core-tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
+add_test(NAME CoreTests.UnderWine COMMAND tramzel-core-tests)
+set_tests_properties(CoreTests.UnderWine PROPERTIES LABELS core TIMEOUT 600)

@@ -8,3 +8,5 @@
 #include <vector>
 
 std::vector<platform::WindowLayout> test_window_layouts();
+// The same, each window built by `build` (null: from its description).
+std::vector<platform::WindowLayout> test_window_layouts_built_by(void (*build)(platform::NativeWindow&));
