@@ -23,6 +23,9 @@ struct ControlCallbacks {
     std::function<void()> changed{};
     // An edit box's text edited by the user: what it shows now.
     std::function<void(std::u16string_view shown)> edited{};
+    // An edit box is about to take the user's keys, paste or drop: it must show the box's text
+    // as it is now, for the edit to apply to that.
+    std::function<void()> editing{};
 };
 
 class ControlPeer {
@@ -75,6 +78,7 @@ class Timer {
 public:
     virtual ~Timer() = default;
     virtual void start(int ms) = 0;
+    virtual void stop() = 0;
     virtual bool active() const = 0;
 };
 

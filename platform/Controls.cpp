@@ -51,7 +51,8 @@ void TControl::SetVisible(const bool& visible)
 TCustomEdit::TCustomEdit(const platform::ControlSite& site, bool multi_line)
     : TControl(site.form.edit(site.layout,
           {.clicked = [this] { Fire(OnClick); },
-              .edited = [this](std::u16string_view shown) { TakeUserText(shown); }})),
+              .edited = [this](std::u16string_view shown) { TakeUserText(shown); },
+              .editing = [this] { ShowPendingText(); }})),
       multi_line_(multi_line),
       edit_(static_cast<platform::EditPeer*>(&Peer())),
       frame_timer_(site.application.timer([this] { ShowPendingText(); })),
@@ -85,6 +86,8 @@ void TCustomEdit::TextChanged()
 
 void TCustomEdit::ShowPendingText()
 {
+    // Shown now, it need not be shown again at the frame.
+    frame_timer_->stop();
     std::string text = GetText();
     if (text != shown_) {
         std::string before = std::move(shown_);

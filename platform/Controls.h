@@ -65,8 +65,9 @@ private:
 
 // An edit box. The text lives in the box, where the program reads and writes it at any rate;
 // the native control is brought up to date at most once a frame of the screen, which is all a
-// person can see, so a fast stream costs one repaint a frame rather than one a character. What
-// the user types applies to the text the control shows, and then becomes the box's text.
+// person can see, so a fast stream costs one repaint a frame rather than one a character, and
+// at once when the user is about to type, paste or drop into it: what the user does applies to
+// the box's text as it is then, and becomes the box's text.
 class TCustomEdit : public TControl, public TTextBox {
 public:
     ~TCustomEdit() override;

@@ -140,6 +140,22 @@ TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
     EXPECT_EQ(std::string(box.control->Text), bytes + "!");
 }
 
+// The box shows the program's writes once a frame; a key that comes in between applies to what
+// the box holds then, not to the older text on the screen, so that nothing the program wrote
+// meanwhile is lost, and nothing typed either.
+TEST(Edit, AKeyBetweenFramesAppliesToTheBoxsText)
+{
+    Fixture<TEdit, QLineEdit> box;
+    box.control->Text = "abc";
+    ASSERT_TRUE(test::eventually([&] { return box.widget->text() == "abc"; }, 2s, [] { QTest::qWait(5); }));
+    box.widget->setFocus();
+    box.widget->end(false);
+    box.control->Text = "abcd"; // not on the screen before the next frame
+    ASSERT_EQ(box.widget->text(), "abc");
+    test::type_text(box.widget, "X");
+    EXPECT_EQ(std::string(box.control->Text), "abcXd");
+}
+
 TEST(Edit, ManyWritesAFrameRepaintOnce)
 {
     Fixture<TEdit, QLineEdit> box;

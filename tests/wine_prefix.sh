@@ -3,7 +3,7 @@
 # layouts' fonts mapped to the Liberation fonts, and the screen at DPI pixels per inch.
 #   wine_prefix.sh DIR [DPI]
 set -euo pipefail
-prefix=$1
+prefix=$(realpath -m "$1")
 dpi=${2:-96}
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$prefix/.tramzel-ready" ] && exit 0

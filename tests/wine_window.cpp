@@ -98,7 +98,7 @@ void starting_window(Session& session, const char* window_manager)
     };
     const Colour colours[] = {
         {"the window", 360, 183, 0xC0DCC0}, // between the boxes and the buttons
-        {"the strip", 3, 19, 0xFFFBF0},
+        {"the strip", 6, 14, 0xFFFBF0},
         {"the copy box", 400, 75, 0xFFFBF0},
         {"the code listing", 400, 150, 0xFFFBF0},
     };
@@ -132,10 +132,9 @@ void each_kind_gives_its_characters(Session& session, const char*)
         std::string_view allowed;
     };
     const std::string digits = "0123456789";
-    const std::string letters = " оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251 + std::string();
-    const std::string letters_and_digits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя0123456789"_cp1251
-        + std::string();
+    const std::string letters(" оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251);
+    const std::string letters_and_digits(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя0123456789"_cp1251);
     const Kind kinds[] = {
         {"digits", 14, digits},
         {"letters", 118, letters},
@@ -166,7 +165,10 @@ void each_kind_gives_its_characters(Session& session, const char*)
             check(i < listing.size() && listing[i] == ' ', std::string(kind.name) + ": an entry does not end in a space");
             ++i;
         }
-        check(listed.size() == 100, std::string(kind.name) + ": " + std::to_string(listed.size()) + " codes listed");
+        // A code 0 ends the strip's text, as it does a Windows edit box's: kind 3's strip loses
+        // its last character for each.
+        check(listed.size() == 100 || (kind.allowed.empty() && listed.size() >= 90),
+            std::string(kind.name) + ": " + std::to_string(listed.size()) + " codes listed");
         const std::vector<int> last(listed.end() - 50, listed.end());
         if (!kind.allowed.empty()) {
             for (int code : last)
@@ -176,7 +178,7 @@ void each_kind_gives_its_characters(Session& session, const char*)
             check(std::any_of(last.begin(), last.end(), [&](int code) { return letters_and_digits.find(static_cast<char>(code)) == std::string::npos; }),
                 "any byte: only letters and digits came up");
         }
-        std::printf("wine window: %s: 100 codes listed, the last 50 of the kind\n", kind.name);
+        std::printf("wine window: %s: %zu codes listed, the last 50 of the kind\n", kind.name, listed.size());
     }
 }
 
@@ -263,21 +265,23 @@ void the_other_windows(Session& session, const char* source_dir)
         int width, height, x, y;
     };
     const Opened windows[] = {{"О программе...", 596, 322, 186, 336, 239}, {"Исходник", 676, 410, 379, 292, 134}};
-    for (const Opened& o : windows) {
+    auto opened = [&](const Opened& o) {
         Window window = open_window(session, o.button_x, 195, o.title);
         const XRectangle place = session.Place(window);
         check(place.width == at(o.width) && place.height == at(o.height),
             o.title + ": the client area is " + std::to_string(place.width) + "x" + std::to_string(place.height));
         check(place.x > at(o.x) && place.x < at(o.x) + 12 && place.y > at(o.y) && place.y < at(o.y) + 50,
             o.title + " stands at " + std::to_string(place.x) + "," + std::to_string(place.y));
-    }
-    Window about = session.ShownWindow("О программе...");
+        return window;
+    };
+    // About first: Sources, when it opens, covers it.
+    Window about = opened(windows[0]);
     session.Click(about, at(150), at(100));
     const std::string about_text = session.CopyFocusedText();
     const std::string expected_about = std::string("Программа написана\n  ") + TRAMZEL_AUTHOR + "\n  " + TRAMZEL_WRITTEN
         + "\nЗаходите на сайт:\n  " + TRAMZEL_SITE + "\nИ пишите:\n  " + TRAMZEL_EMAIL;
     check(without_carriage_returns(about_text) == expected_about, "About says: " + about_text);
-    Window sources = session.ShownWindow("Исходник");
+    Window sources = opened(windows[1]);
     const char* files[] = {"Unit1.h", "Unit1.cpp", "Unit2.h", "Unit2.cpp"};
     for (int i = 0; i < 4; ++i) {
         session.Click(sources, at(45), at(20 + 32 * i));
@@ -302,7 +306,7 @@ void closing_ends_with_code_zero(Session& session, const char*)
     auto code = session.WaitForExit(30s);
     check(code.has_value(), "the program did not end when its window was closed");
     check(*code == 0, "the program ended with exit code " + std::to_string(*code));
-    check(std::system("pgrep -f tramzel.exe > /dev/null") != 0, "a process of the program is left");
+    check(std::system("pgrep -x tramzel.exe > /dev/null") != 0, "a process of the program is left");
     std::printf("wine window: closing the main window ended the program with exit code 0\n");
 }
 

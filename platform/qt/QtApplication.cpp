@@ -44,6 +44,7 @@ public:
     }
 
     void start(int ms) override { timer_.start(ms); }
+    void stop() override { timer_.stop(); }
     bool active() const override { return timer_.isActive(); }
 
 private:

@@ -94,6 +94,37 @@ private:
     std::function<void()> clicked_;
 };
 
+// What is about to edit a box: a key, an input method, a mouse button (a middle-click paste, a
+// drop's start), the context menu (its Paste) or a drop.
+class EditingFilter : public QObject {
+public:
+    EditingFilter(QObject* owner, QWidget* target, std::function<void()> editing)
+        : QObject(owner), editing_(std::move(editing))
+    {
+        target->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            if (editing_)
+                editing_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> editing_;
+};
+
 // The part every control peer shares: the widget, what the layout says of its colours and
 // visibility, and a context that the peer's connections hang on, so that they end with the
 // peer even though the widget lives on until its window goes.
@@ -149,6 +180,7 @@ public:
                 callbacks_.edited(to_u16(text));
         });
         new ClickFilter(context(), line_, [this] { fire(callbacks_.clicked); });
+        new EditingFilter(context(), line_, callbacks_.editing);
     }
 
     std::u16string shown() const override { return line_->text().toStdU16String(); }
@@ -190,6 +222,8 @@ public:
                 callbacks_.edited(to_u16(memo_->toPlainText()));
         });
         new ClickFilter(context(), memo_->viewport(), [this] { fire(callbacks_.clicked); });
+        new EditingFilter(context(), memo_, callbacks_.editing);
+        new EditingFilter(context(), memo_->viewport(), callbacks_.editing);
     }
 
     std::u16string shown() const override { return memo_->toPlainText().toStdU16String(); }

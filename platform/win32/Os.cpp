@@ -80,8 +80,9 @@ void raw_standard_output()
 
 bool reader_gone(int error)
 {
-    // A pipe whose reader has closed it fails a write with EINVAL here.
-    return error == EPIPE || error == EINVAL;
+    // A pipe whose reader has closed it fails a write with EINVAL on Windows, with EBADF under
+    // Wine.
+    return error == EPIPE || error == EINVAL || error == EBADF;
 }
 
 std::string executable_path()

@@ -47,6 +47,11 @@ public:
                           : SetTimer(helper_, id_, static_cast<UINT>(std::max(ms, int(USER_TIMER_MINIMUM))), nullptr) != 0;
     }
     bool active() const override { return active_; }
+    void stop() override
+    {
+        KillTimer(helper_, id_);
+        active_ = false;
+    }
 
     void fire()
     {

@@ -176,6 +176,7 @@ public:
     }
 
     void released() const { fire(callbacks_.clicked); }
+    void editing() const { fire(callbacks_.editing); }
 
 private:
     // A memo's lines end in CR LF on Windows, in LF in the layer's text.
@@ -310,6 +311,23 @@ private:
 
 LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data)
 {
+    if (id == 1) {
+        switch (message) {
+        case WM_KEYDOWN:
+        case WM_CHAR:
+        case WM_IME_CHAR:
+        case WM_PASTE:
+        case WM_CUT:
+        case WM_CLEAR:
+        case WM_UNDO:
+        case WM_LBUTTONDOWN:
+        case WM_CONTEXTMENU:
+            reinterpret_cast<const Edit*>(data)->editing();
+            break;
+        default:
+            break;
+        }
+    }
     if (id == 1 && message == WM_LBUTTONUP) {
         LRESULT result = DefSubclassProc(window, message, w, l);
         RECT client;
