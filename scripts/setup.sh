@@ -3,8 +3,10 @@
 # starts the program (`run`), runs every test (`test`), or runs the checks that take longer
 # (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the core tests
 # under ThreadSanitizer, valgrind's memcheck over the core and window tests,
-# the fuzz target for a fixed number of runs, a build without the tests, and the Debian package:
-# its desktop files, manual pages, Debian's linter and hardening check, installed and removed.
+# the fuzz target for a fixed number of runs, a build without the tests, the Debian package (its
+# desktop files, manual pages, Debian's linter and hardening check, installed and removed), and
+# the Windows program (`windows`): cross-built for 32-bit Windows into build-windows/ with its
+# installer and portable zip, and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,11 @@ packages=(
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
     qt6-translations-l10n
     weston qt6-wayland tmux
+)
+# The Windows program: the cross compiler, Wine (32-bit, from the i386 architecture), NSIS, and
+# what the Wine tests use: GoogleTest's sources, a window manager, xdotool.
+windows_packages=(
+    g++-mingw-w64-i686-posix googletest wine wine32 nsis zip openbox xdotool
 )
 check_packages=(
     clang libclang-rt-14-dev valgrind
@@ -38,8 +45,24 @@ install_missing() {
 }
 
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRAMZEL_WINDOWS_BUILD=
     cmake --build build -j"$(nproc)"
+}
+
+windows() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${as_root[@]}" dpkg --add-architecture i386
+        "${as_root[@]}" apt-get update -q
+    fi
+    install_missing "${windows_packages[@]}"
+    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-windows -j"$(nproc)"
+    (cd build-windows && ctest --output-on-failure)
+    # The program itself, driven under Wine by this system's own build of the test tools.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRAMZEL_WINDOWS_BUILD="$PWD/build-windows"
+    cmake --build build -j"$(nproc)"
+    (cd build && ctest -L wine --output-on-failure)
+    echo "windows: build-windows/tramzel.exe, tramzel-stream.exe, tramzel-1.0.0-setup.exe, tramzel-1.0.0-portable.zip"
 }
 
 sanitized_suite() {
@@ -149,9 +172,14 @@ check)
     fuzz
     slim_build
     package
+    windows
+    ;;
+windows)
+    install_missing "${packages[@]}"
+    windows
     ;;
 *)
-    echo "usage: $0 run|test|check" >&2
+    echo "usage: $0 run|test|check|windows" >&2
     exit 2
     ;;
 esac

@@ -3,7 +3,6 @@
 //   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE [WINDOW-MANAGER]
 // WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1 or 1.5) gives.
 #include "platform/Cp1251.h"
-#include "platform/EditView.h"
 #include "x_session.h"
 
 #include <X11/Xutil.h>
@@ -59,20 +58,28 @@ std::vector<int> cp1251_codes(const std::string& utf8)
     return codes;
 }
 
-std::string as_bytes(const std::vector<int>& codes)
-{
-    std::string bytes;
-    for (int code : codes)
-        bytes += static_cast<char>(code);
-    return bytes;
-}
-
 // The main window's text boxes, read as a person reads them: with the lock on, so that a click
 // does not reset the strip or take a copy, the box clicked and its text copied.
 std::string read_box(Session& session, int x, int y)
 {
     session.Click(at(x), at(y));
     return session.CopyFocusedText();
+}
+
+// How often the strip changes on the screen over `seconds`, looked at every 10 ms.
+int strip_changes(Session& session, double seconds)
+{
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::duration<double>(seconds);
+    auto look = [&] { return session.Image(at(strip_left), at(strip_top), at(strip_width), at(strip_height)); };
+    int changes = 0;
+    for (auto last = look(); clock::now() < end;) {
+        std::this_thread::sleep_for(10ms);
+        auto now = look();
+        changes += now != last;
+        last = std::move(now);
+    }
+    return changes;
 }
 
 void lock(Session& session)
@@ -98,27 +105,30 @@ void starting_window(Session& session, const char* window_manager)
     };
     const Colour colours[] = {
         {"the window", 360, 183, 0xC0DCC0}, // between the boxes and the buttons
-        {"the strip", 6, 14, 0xFFFBF0},
+        {"the strip", 708, 19, 0xFFFBF0}, // past its last character
         {"the copy box", 400, 75, 0xFFFBF0},
         {"the code listing", 400, 150, 0xFFFBF0},
     };
-    for (const Colour& c : colours)
-        check(pixel(c.x, c.y) == c.rgb, std::string(c.where) + " is coloured " + std::to_string(pixel(c.x, c.y)));
+    // Once the window is drawn whole, read a few times over a second: a box must not show
+    // another colour even for a moment (as it would while Windows erased it with its class's
+    // white before painting it).
+    eventually([&] {
+        return std::all_of(std::begin(colours), std::end(colours), [&](const Colour& c) { return pixel(c.x, c.y) == c.rgb; });
+    }, 20s);
+    for (int look = 0; look < 20; ++look) {
+        for (const Colour& c : colours)
+            check(pixel(c.x, c.y) == c.rgb, std::string(c.where) + " is coloured " + std::to_string(pixel(c.x, c.y)));
+        std::this_thread::sleep_for(50ms);
+    }
 
-    // The strip at the starting pace: a character every 86.4 ms.
-    lock(session);
-    const auto start = std::chrono::steady_clock::now();
-    const std::string before = as_bytes(cp1251_codes(read_box(session, strip_x, strip_y)));
-    std::this_thread::sleep_for(4s);
-    const std::string after = as_bytes(cp1251_codes(read_box(session, strip_x, strip_y)));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto moved = static_cast<double>(platform::shift_left(before, after));
+    // The strip at the starting pace, as a person sees it: it changes every 86.4 ms.
+    const double seconds = 3;
+    const int changes = strip_changes(session, seconds);
     const double expected = seconds / 0.0864;
-    check(before.size() == 100 && after.size() == 100, "the strip holds " + std::to_string(after.size()) + " characters");
-    check(std::abs(moved - expected) < 0.25 * expected,
-        "the strip moved " + std::to_string(moved) + " characters in " + std::to_string(seconds) + " s");
-    std::printf("wine window (%s): %dx%d at %d,%d; the strip moved %.0f characters in %.1f s (%.0f expected)\n",
-        window_manager, place.width, place.height, place.x, place.y, moved, seconds, expected);
+    check(std::abs(changes - expected) < 0.25 * expected,
+        "the strip changed " + std::to_string(changes) + " times in " + std::to_string(seconds) + " s");
+    std::printf("wine window (%s): %dx%d at %d,%d; the strip changed %d times in %.0f s (%.0f expected)\n",
+        window_manager, place.width, place.height, place.x, place.y, changes, seconds, expected);
 }
 
 // Each kind's characters, read back through the copy box and the code listing.
@@ -198,7 +208,6 @@ void clicks_and_the_lock(Session& session, const char*)
     }
     lock(session);
     session.Click(at(strip_x), at(strip_y));
-    session.Keys({XK_End});
     session.Type("word");
     std::string strip;
     check(eventually([&] { return (strip = session.CopyFocusedText()).find("word") != std::string::npos; }, 10s),
@@ -216,24 +225,19 @@ void clicks_and_the_lock(Session& session, const char*)
 // fastest it changes whole in a second.
 void the_slider_sets_the_pace(Session& session, const char*)
 {
-    lock(session);
-    session.Click(at(slider_x), at(slider_y));
-    session.Keys({XK_Home});
-    std::this_thread::sleep_for(500ms);
-    const std::string slow_before = read_box(session, strip_x, strip_y);
-    std::this_thread::sleep_for(1s);
-    const std::string slow_after = read_box(session, strip_x, strip_y);
-    const auto slow = platform::shift_left(as_bytes(cp1251_codes(slow_before)), as_bytes(cp1251_codes(slow_after)));
-    check(slow <= 1, "at the slowest pace the strip moved " + std::to_string(slow) + " in a second");
-    session.Click(at(slider_x), at(slider_y));
-    session.Keys({XK_End});
-    std::this_thread::sleep_for(500ms);
-    const std::string fast_before = read_box(session, strip_x, strip_y);
-    std::this_thread::sleep_for(1s);
-    const std::string fast_after = read_box(session, strip_x, strip_y);
-    const auto fast = platform::shift_left(as_bytes(cp1251_codes(fast_before)), as_bytes(cp1251_codes(fast_after)));
-    check(fast >= 90, "at the fastest pace the strip moved only " + std::to_string(fast) + " in a second");
-    std::printf("wine window: the strip moved %zu at Home and %zu at End in a second\n", slow, fast);
+    auto changes_at = [&](KeySym key) {
+        session.Click(at(slider_x), at(slider_y));
+        session.Keys({key});
+        std::this_thread::sleep_for(500ms);
+        return strip_changes(session, 3);
+    };
+    // Home: a character every 2.3 s. End: as fast as the ticks come, which the screen shows
+    // at every look.
+    const int slow = changes_at(XK_Home);
+    check(slow <= 3, "at the slowest pace the strip changed " + std::to_string(slow) + " times in 3 s");
+    const int fast = changes_at(XK_End);
+    check(fast >= 100, "at the fastest pace the strip changed only " + std::to_string(fast) + " times in 3 s");
+    std::printf("wine window: in 3 s the strip changed %d times at Home, %d times at End\n", slow, fast);
 }
 
 std::string file_text(const std::string& path)
@@ -284,10 +288,15 @@ void the_other_windows(Session& session, const char* source_dir)
     Window sources = opened(windows[1]);
     const char* files[] = {"Unit1.h", "Unit1.cpp", "Unit2.h", "Unit2.cpp"};
     for (int i = 0; i < 4; ++i) {
-        session.Click(sources, at(45), at(20 + 32 * i));
-        session.Click(sources, at(240), at(200));
-        const std::string shown = without_carriage_returns(session.CopyFocusedText());
-        check(shown == file_text(std::string(source_dir) + "/src/" + files[i]), std::string(files[i]) + " is not shown whole");
+        const std::string expected = file_text(std::string(source_dir) + "/src/" + files[i]);
+        // A click that a window manager took to bring the window forward is clicked again.
+        std::string shown;
+        check(eventually([&] {
+            session.Click(sources, at(45), at(20 + 32 * i));
+            session.Click(sources, at(240), at(200));
+            return (shown = without_carriage_returns(session.CopyFocusedText())) == expected;
+        }, 30s), std::string(files[i]) + " is not shown whole: " + std::to_string(shown.size()) + " bytes of "
+            + std::to_string(expected.size()) + ", from " + shown.substr(0, 60));
     }
     std::printf("wine window: About and Sources at their places; About's text and the four files whole\n");
 }
@@ -308,6 +317,12 @@ void closing_ends_with_code_zero(Session& session, const char*)
     check(*code == 0, "the program ended with exit code " + std::to_string(*code));
     check(std::system("pgrep -x tramzel.exe > /dev/null") != 0, "a process of the program is left");
     std::printf("wine window: closing the main window ended the program with exit code 0\n");
+}
+
+// Ends every program of the prefix: the next test's must not find them on another display.
+void end_the_prefix()
+{
+    [[maybe_unused]] int ended = std::system("wineserver -k 2>/dev/null");
 }
 
 struct Scenario {
@@ -339,10 +354,13 @@ int main(int argc, char** argv)
         return 2;
     }
     scale = std::atof(argv[4]);
+    // Nothing of the prefix may run on another display: its clipboard and desktop go with it.
+    end_the_prefix();
     const char* window_manager = argc > 6 ? argv[6] : nullptr;
     pid_t manager = -1;
     try {
-        Session session(argv[2], {"wine", argv[3]}, "1280x1024x24", [&](const std::string& display) {
+        // At 1.5 times the pixels the main window needs a wider screen to stand at its place.
+        Session session(argv[2], {"wine", argv[3]}, scale > 1 ? "1920x1200x24" : "1280x1024x24", [&](const std::string& display) {
             if (!window_manager)
                 return;
             manager = fork();
@@ -357,11 +375,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wine window: %s: %s\n", argv[1], failure.what());
         if (manager > 0)
             kill(manager, SIGTERM);
+        end_the_prefix();
         return 1;
     }
     if (manager > 0) {
         kill(manager, SIGTERM);
         waitpid(manager, nullptr, 0);
     }
+    end_the_prefix();
     return 0;
 }

@@ -143,8 +143,16 @@ std::string Session::Property(Window window, const char* name, Atom type) const
 std::vector<unsigned long> Session::Image(int x, int y, int width, int height) const
 {
     std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display_, window_, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-        AllPlanes, ZPixmap);
+    // Read off the screen, as a person sees it: a window's own image may lack what child
+    // windows of its own show over it (Wine makes some).
+    int screen_x = 0, screen_y = 0;
+    Window child;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window_, &attributes) || attributes.map_state != IsViewable
+        || !XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &screen_x, &screen_y, &child))
+        return pixels;
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), screen_x, screen_y, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
         return pixels;
     pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

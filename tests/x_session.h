@@ -74,7 +74,7 @@ public:
     void StopServer();
 
     std::string Property(Window window, const char* name, Atom type) const;
-    // The pixels of a rectangle of the main window's client area, as the server shows them,
+    // The pixels of a rectangle of the main window's client area, as the screen shows them,
     // row by row; empty while the window is not shown.
     std::vector<unsigned long> Image(int x, int y, int width, int height) const;
 

@@ -82,6 +82,16 @@ public:
     Native& operator=(const Native&) = delete;
 
     HWND window() const { return window_; }
+    // Erases the control in its own colour, never in its class's white first.
+    bool erase(HDC dc) const
+    {
+        if (!brush_)
+            return false;
+        RECT client;
+        GetClientRect(window_, &client);
+        FillRect(dc, &client, brush_);
+        return true;
+    }
     // A WM_COMMAND or WM_HSCROLL notification from the control.
     virtual void notified(WORD /*code*/) {}
     // WM_CTLCOLOR*: the control's own colours, where the layout gives them; otherwise the
@@ -311,6 +321,8 @@ private:
 
 LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data)
 {
+    if (id == 1 && message == WM_ERASEBKGND && reinterpret_cast<const Edit*>(data)->erase(reinterpret_cast<HDC>(w)))
+        return 1;
     if (id == 1) {
         switch (message) {
         case WM_KEYDOWN:
