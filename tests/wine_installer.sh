@@ -29,7 +29,7 @@ for file in tramzel.exe tramzel-stream.exe LICENSE.txt uninstall.exe; do
 done
 [ -f "$menu/Трамзель.lnk" ] || fail "no Start-menu entry"
 registered || fail "Add/Remove Programs does not list it"
-wine reg query "$key" /reg:32 /v DisplayName | grep -q 'Трамзель' || fail "listed under another name"
+wine reg query "$key" /reg:32 /v DisplayVersion | grep -q '1\.0\.0' || fail "listed with another version"
 
 # The installed program, closed as a person closes it (Alt+F4).
 code=0

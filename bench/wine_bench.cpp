@@ -1,0 +1,121 @@
+// The Windows program's figures, under Wine (or on Windows): the real tick loop against a bare
+// two-thread hand-off that looks at the message queue once a round, measured in the same run;
+// the strip's characters a second at two slider positions against the rate law; medians of
+// three samples each, interleaved.
+#include "Product.h"
+#include "StreamRules.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "platform/Application.h"
+#include "platform/HandOff.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto sample = std::chrono::seconds(2);
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// What the tick loop cannot do without: one thread hands the other a call and waits for it,
+// and the other looks at its message queue once for each.
+double bare_hand_offs_per_s()
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool pending = false, stop = false;
+    long rounds = 0;
+    std::thread worker([&] {
+        std::unique_lock lock(mutex);
+        while (!stop) {
+            pending = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return !pending || stop; });
+        }
+    });
+    const auto end = Clock::now() + sample;
+    const auto start = Clock::now();
+    while (Clock::now() < end) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return pending; });
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        pending = false;
+        ++rounds;
+        changed.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    worker.join();
+    return rounds / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The program's own ticks while its message loop runs.
+double ticks_per_s()
+{
+    const auto before = platform::hand_offs().calls_run();
+    const auto start = Clock::now();
+    while (Clock::now() - start < sample)
+        Application->ProcessMessages();
+    return (platform::hand_offs().calls_run() - before) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The strip's characters a second with the slider at `position`, counted by the worker's due
+// time, which moves one period for each character.
+double characters_per_s(int position)
+{
+    Form1->TrackBar1->Position = position;
+    const TDateTime first = potok->TMax;
+    const auto start = Clock::now();
+    while (Clock::now() - start < sample)
+        Application->ProcessMessages();
+    return (potok->TMax - first) / period / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main()
+{
+    TApplication application(tramzel_product());
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
+    Form1->Show();
+    std::vector<double> bare, ticks;
+    for (int round = 0; round < 3; ++round) {
+        bare.push_back(bare_hand_offs_per_s());
+        ticks.push_back(ticks_per_s());
+    }
+    std::printf("wine_bare_hand_offs_per_s %.0f\n", median(bare));
+    std::printf("wine_ticks_per_s %.0f\n", median(ticks));
+    std::printf("wine_ticks_ratio %.2f (target >= 0.8)\n", median(ticks) / median(bare));
+    for (int position : {150, 170}) {
+        std::vector<double> rates;
+        for (int round = 0; round < 3; ++round)
+            rates.push_back(characters_per_s(position));
+        const double law = 1 / (stream_rules::period_at(position) * 86'400);
+        std::printf("wine_chars_per_s_at_%d %.1f (the law: %.1f, ratio %.3f)\n", position, median(rates), law,
+            median(rates) / law);
+    }
+    Application->DestroyForms();
+    return 0;
+}
