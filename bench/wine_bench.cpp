@@ -10,6 +10,7 @@
 #include "Unit4.h"
 #include "platform/Application.h"
 #include "platform/HandOff.h"
+#include "platform/Lock.h"
 
 #include <windows.h>
 
@@ -33,11 +34,11 @@ double median(std::vector<double> samples)
 }
 
 // What the tick loop cannot do without: one thread hands the other a call and waits for it,
-// and the other looks at its message queue once for each.
+// and the other looks at its message queue once for each; on the hand-off's own lock.
 double bare_hand_offs_per_s()
 {
-    std::mutex mutex;
-    std::condition_variable changed;
+    platform::Mutex mutex;
+    platform::ConditionVariable changed;
     bool pending = false, stop = false;
     long rounds = 0;
     std::thread worker([&] {
@@ -60,7 +61,7 @@ double bare_hand_offs_per_s()
         changed.notify_all();
     }
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard<platform::Mutex> lock(mutex);
         stop = true;
     }
     changed.notify_all();

@@ -1,17 +1,17 @@
 // The queue of calls that worker threads hand to the UI thread and wait for. It is built on the
-// standard library alone, so that ThreadSanitizer sees every synchronisation it makes (it cannot
-// see inside Qt's own locks), and it can be tested with plain threads.
+// standard library alone (on Windows, on the system's own lock: platform/Lock.h), so that
+// ThreadSanitizer sees every synchronisation it makes (it cannot see inside Qt's own locks),
+// and it can be tested with plain threads.
 #pragma once
 
+#include "platform/Lock.h"
 #include "platform/ProcessorShare.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -72,9 +72,9 @@ private:
     // whether the call came.
     bool wait_for_next_call() const;
 
-    std::mutex mutex_;
-    std::condition_variable ui_wakeup_;
-    std::condition_variable worker_wakeup_;
+    Mutex mutex_;
+    ConditionVariable ui_wakeup_;
+    ConditionVariable worker_wakeup_;
     std::deque<Request*> pending_;
     std::atomic<std::size_t> pending_count_{0}; // pending_.size(), to look at without the lock
     bool waker_notified_ = false;
