@@ -28,3 +28,12 @@ set_target_properties(tramzel-core-tests PROPERTIES CROSSCOMPILING_EMULATOR
     "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
 add_test(NAME CoreTests.UnderWine COMMAND tramzel-core-tests)
 set_tests_properties(CoreTests.UnderWine PROPERTIES LABELS core TIMEOUT 600)
+
+# A native Windows program that needs no DLL beyond Windows' own: a 32-bit GUI program.
+find_program(MINGW_OBJDUMP i686-w64-mingw32-objdump)
+if(MINGW_OBJDUMP)
+    add_test(NAME Program.NeedsNoDllBeyondWindowsOwn COMMAND ${MINGW_OBJDUMP} -p $<TARGET_FILE:tramzel> $<TARGET_FILE:tramzel-stream>)
+    set_tests_properties(Program.NeedsNoDllBeyondWindowsOwn PROPERTIES LABELS program
+        PASS_REGULAR_EXPRESSION "Subsystem[ \t]+00000002"
+        FAIL_REGULAR_EXPRESSION "DLL Name: (lib|Qt|LIB)|file format pe-x86-64")
+endif()

@@ -325,6 +325,16 @@ void end_the_prefix()
     [[maybe_unused]] int ended = std::system("wineserver -k 2>/dev/null");
 }
 
+// The session ending (Wine's `wineboot --end-session`) ends the program as closing it does.
+void the_session_ending_ends_it(Session& session, const char*)
+{
+    [[maybe_unused]] int ended = std::system("wineboot --end-session >/dev/null 2>&1");
+    auto code = session.WaitForExit(30s);
+    check(code.has_value(), "the program did not end with the session");
+    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session");
+    std::printf("wine window: the session's end ended the program with exit code 0\n");
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* argument);
@@ -337,6 +347,7 @@ constexpr Scenario scenarios[] = {
     {"slider", the_slider_sets_the_pace},
     {"other-windows", the_other_windows},
     {"closing", closing_ends_with_code_zero},
+    {"session-end", the_session_ending_ends_it},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -194,10 +195,12 @@ private:
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
-            // The process may end as soon as this returns: the program ends here and now, as
-            // when its main window is closed.
-            if (w && application->callbacks_.session_ending)
+            // The system ends the process as soon as this returns: the program ends here and
+            // now, as when its main window is closed, and with the same exit code.
+            if (w && application->callbacks_.session_ending) {
                 application->callbacks_.session_ending();
+                std::exit(0);
+            }
             return 0;
         default:
             return DefWindowProcW(window, message, w, l);
