@@ -18,14 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string every_byte_but_zero()
-{
-    std::string bytes;
-    for (int b = 1; b < 256; ++b)
-        bytes += static_cast<char>(b);
-    return bytes;
-}
-
 // An edit control of the layer's own test window, shown.
 template <class Control, class Widget>
 struct Fixture {
@@ -132,7 +124,7 @@ TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
 {
     // The strip is the only store of the stream: a byte the widget altered would be lost.
     Fixture<TEdit, QLineEdit> box;
-    std::string bytes = every_byte_but_zero();
+    std::string bytes = test::every_byte_but_zero();
     box.control->Text = bytes;
     ASSERT_TRUE(test::eventually([&] { return box.widget->text().size() == 255; }, 2s, [] { QTest::qWait(5); }));
     box.widget->end(false);

@@ -45,38 +45,13 @@ struct MissingControl : TForm {
 };
 
 // The test layout, bound by code that lacks one of its handlers.
-struct MissingHandler : TForm {
-    TEdit* Edit1;
-    TMemo* Memo1;
-    TTrackBar* TrackBar1;
-    TButton* Button1;
-    TSpeedButton* SpeedButton1;
-    TCheckBox* CheckBox1;
-    TRadioButton *RadioButton1, *RadioButton2;
-    explicit MissingHandler(const char* layout = "TTestForm", bool every_handler = false) : TForm(Application, layout)
-    {
-        Bind(Edit1, "Edit1");
-        Bind(Memo1, "Memo1");
-        Bind(TrackBar1, "TrackBar1");
-        Bind(Button1, "Button1");
-        Bind(SpeedButton1, "SpeedButton1");
-        Bind(CheckBox1, "CheckBox1");
-        Bind(RadioButton1, "RadioButton1");
-        Bind(RadioButton2, "RadioButton2");
-        for (const char* name : {"FormDestroy", "Edit1Click", "Edit1Change", "Memo1Click", "TrackBar1Change"})
-            Handler(name, &MissingHandler::Click);
-        if (every_handler) {
-            Handler("Button1Click", &MissingHandler::Click);
-            Handler("RadioButton1Click", &MissingHandler::Click);
-        }
-        BindEvents();
-    }
-    void Click(TObject*) {}
+struct MissingHandler : TTestForm {
+    MissingHandler() : TTestForm("TTestForm", {"FormDestroy", "Edit1Click", "Edit1Change", "Memo1Click", "TrackBar1Change"}) {}
 };
 
 // A layout that binds Button1's OnChange, which a button does not have.
-struct StrayEvent : MissingHandler {
-    StrayEvent() : MissingHandler("TTestFormStrayEvent", true) {}
+struct StrayEvent : TTestForm {
+    StrayEvent() : TTestForm("TTestFormStrayEvent") {}
 };
 
 // The test layout, with code that has a handler nothing in the layout calls.

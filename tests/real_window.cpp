@@ -61,15 +61,7 @@ void ends_with_code(Session& session, int expected, std::chrono::milliseconds li
 
 void closing_ends_with_code_zero(Session& session, const char*)
 {
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = session.MainWindow();
-    close.xclient.message_type = XInternAtom(session.X(), "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(session.X(), "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(session.X(), session.MainWindow(), False, NoEventMask, &close);
-    XFlush(session.X());
+    session.Close();
     ends_with_code(session, 0, 10s, "its window was closed");
 }
 

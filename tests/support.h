@@ -34,6 +34,14 @@ inline constexpr std::string_view digits = "0123456789";
 // What the letter model may produce: a space and the letters weighing at least 1.
 inline constexpr std::string_view model_letters = " оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251;
 
+inline std::string every_byte_but_zero()
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
 inline std::string all_bytes()
 {
     std::string bytes;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class TTestForm : public TForm {
 public:
@@ -18,7 +19,16 @@ public:
     TRadioButton* RadioButton1;
     TRadioButton* RadioButton2;
 
-    explicit TTestForm(const std::string& layout = "TTestForm") : TForm(Application, layout)
+    // Every handler the test layout binds.
+    static std::vector<std::string> all_handlers()
+    {
+        return {"FormDestroy", "Edit1Click", "Edit1Change", "Memo1Click", "TrackBar1Change", "Button1Click",
+            "RadioButton1Click"};
+    }
+
+    // The window of `layout`, with the form's handlers `handlers`.
+    explicit TTestForm(const std::string& layout = "TTestForm", const std::vector<std::string>& handlers = all_handlers())
+        : TForm(Application, layout)
     {
         Bind(Edit1, "Edit1");
         Bind(Memo1, "Memo1");
@@ -28,8 +38,7 @@ public:
         Bind(CheckBox1, "CheckBox1");
         Bind(RadioButton1, "RadioButton1");
         Bind(RadioButton2, "RadioButton2");
-        for (const char* name : {"FormDestroy", "Edit1Click", "Edit1Change", "Memo1Click", "TrackBar1Change",
-                 "Button1Click", "RadioButton1Click"})
+        for (const std::string& name : handlers)
             Handler(name, &TTestForm::Count);
         BindEvents();
     }

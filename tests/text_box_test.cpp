@@ -1,18 +1,11 @@
 // The bare text box the tick needs.
 #include "platform/TextBox.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-std::string every_byte_but_zero()
-{
-    std::string bytes;
-    for (int b = 1; b < 256; ++b)
-        bytes += static_cast<char>(b);
-    return bytes;
-}
 
 class CountingBox : public TTextBox {
 public:
@@ -30,7 +23,7 @@ TEST(TextBox, KeepsTextUpToTheFirstCodeZeroAndEveryOtherByte)
         std::string read;
     };
     const Case cases[] = {
-        {"every_other_byte", every_byte_but_zero(), every_byte_but_zero()},
+        {"every_other_byte", test::every_byte_but_zero(), test::every_byte_but_zero()},
         {"zero_in_the_middle", std::string("ab\0cd", 5), "ab"},
         {"zero_first", std::string("\0abc", 4), ""},
         {"zero_last", std::string("abc\0", 4), "abc"},

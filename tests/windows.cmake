@@ -5,12 +5,7 @@ set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-add_library(tramzel_test_main STATIC main.cpp forms/test_layouts_built.cpp)
-target_include_directories(tramzel_test_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tramzel_test_main PUBLIC tramzel_core gtest)
-set(test_layout ${CMAKE_SOURCE_DIR}/platform/testing/TTestForm.ui)
-tramzel_layout_descriptions(tramzel_test_main test_layouts ${CMAKE_CURRENT_BINARY_DIR}/forms ${test_layout})
-tramzel_backend_layouts(tramzel_test_main ${CMAKE_CURRENT_SOURCE_DIR}/forms/test_layouts ${test_layout})
+tramzel_test_main(gtest)
 
 add_executable(tramzel-core-tests
     clock_test.cpp

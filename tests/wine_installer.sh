@@ -7,12 +7,8 @@ set -euo pipefail
 setup=$1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -k 2>/dev/null || true
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-server=$!
-trap 'wineserver -k 2>/dev/null; kill $server 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$display_file")
+source "$(dirname "$0")/own_x_server.sh"
+own_x_server
 
 fail() { echo "wine installer: $*"; exit 1; }
 program_files=$(wine cmd /c 'echo %ProgramFiles(x86)%' 2>/dev/null | tr -d '\r')

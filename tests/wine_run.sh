@@ -8,13 +8,8 @@ prefix=$(realpath -m "$1")
 shift
 bash "$here/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-server=$!
-# The prefix's own programs (its desktop) go before the server does.
-trap 'wineserver -k 2>/dev/null; kill $server 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$display_file")
+source "$here/own_x_server.sh"
+own_x_server
 code=0
 wine "$@" || code=$?
 exit $code

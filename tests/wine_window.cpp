@@ -303,15 +303,7 @@ void the_other_windows(Session& session, const char* source_dir)
 
 void closing_ends_with_code_zero(Session& session, const char*)
 {
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = session.MainWindow();
-    close.xclient.message_type = XInternAtom(session.X(), "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(session.X(), "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(session.X(), session.MainWindow(), False, NoEventMask, &close);
-    XFlush(session.X());
+    session.Close();
     auto code = session.WaitForExit(30s);
     check(code.has_value(), "the program did not end when its window was closed");
     check(*code == 0, "the program ended with exit code " + std::to_string(*code));

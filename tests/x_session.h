@@ -70,6 +70,8 @@ public:
 
     Display* X() const { return display_; }
     Window MainWindow() const { return window_; }
+    // Asks the main window to close, as its close button does (WM_DELETE_WINDOW).
+    void Close();
     // Stops the X server under the program; this client leaves it first.
     void StopServer();
 
