@@ -9,3 +9,15 @@ function(tramzel_test_main gtest)
     tramzel_layout_descriptions(tramzel_test_main test_layouts ${CMAKE_CURRENT_BINARY_DIR}/forms ${test_layout})
     tramzel_backend_layouts(tramzel_test_main ${CMAKE_CURRENT_SOURCE_DIR}/forms/test_layouts ${test_layout})
 endfunction()
+
+# The core tests that need nothing of one system or toolkit: both builds run them.
+set(portable_core_tests
+    clock_test.cpp
+    codec_test.cpp
+    edit_view_test.cpp
+    generator_test.cpp
+    letter_law_test.cpp
+    letter_model_test.cpp
+    text_box_test.cpp
+    thread_test.cpp
+    tick_test.cpp)

@@ -7,16 +7,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 tramzel_test_main(gtest)
 
-add_executable(tramzel-core-tests
-    clock_test.cpp
-    codec_test.cpp
-    edit_view_test.cpp
-    generator_test.cpp
-    letter_law_test.cpp
-    letter_model_test.cpp
-    text_box_test.cpp
-    thread_test.cpp
-    tick_test.cpp)
+add_executable(tramzel-core-tests ${portable_core_tests})
 target_link_libraries(tramzel-core-tests PRIVATE tramzel_test_main)
 target_compile_definitions(tramzel-core-tests PRIVATE TRAMZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(tramzel-core-tests PROPERTIES CROSSCOMPILING_EMULATOR
