@@ -95,10 +95,9 @@ struct ApplicationCallbacks {
 class ApplicationPeer {
 public:
     virtual ~ApplicationPeer() = default;
-    // Opens the display for the program called `title`. Where none can be opened, says so in
+    // Opens the display. Where none can be opened, says so (the program called by its title) in
     // one line, with the product's advice, and ends the program with exit code 1.
     virtual void open_display() = 0;
-    virtual bool display_open() const = 0;
     // The window of the layout `layout`, hidden. `close_requested` runs when the user asks to
     // close it (its close button, Alt+F4); the window stays as it is until told otherwise.
     virtual std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) = 0;

@@ -87,7 +87,6 @@ public:
         wakeup_.Watch([this] { callbacks_.woken(); });
     }
 
-    bool display_open() const override { return qt_ != nullptr; }
 
     std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) override
     {

@@ -112,7 +112,6 @@ public:
         }
     }
 
-    bool display_open() const override { return helper_ != nullptr; }
 
     std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) override
     {
