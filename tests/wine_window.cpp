@@ -1,6 +1,6 @@
 // The Windows program (tramzel.exe) under Wine, on an X server of its own, used as a person
 // uses it: through the server's input (XTest), its clipboard and its pixels.
-//   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE [WINDOW-MANAGER]
+//   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]
 // WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1 or 1.5) gives.
 #include "platform/Cp1251.h"
 #include "x_session.h"
