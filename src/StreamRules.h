@@ -31,25 +31,44 @@ inline void check_kind(int kind)
         throw std::out_of_range("there is no kind " + std::to_string(kind));
 }
 
-// The character of `kind` that follows `previous`. Kind 1 is drawn by `letter(previous)` and
-// kind 2 by `letter_or_digit()`: the strip's generator draws them as the design says, the stream
-// tool by the same laws in fewer draws.
-template <class Letter, class LetterOrDigit>
-inline char kind_char(int kind, char previous, Letter&& letter, LetterOrDigit&& letter_or_digit)
+// `count` characters of `kind` into `out`, each following the one before, the first following
+// `previous`; gives the last one (`previous` when none is written). Kind 1 is drawn by
+// `letters(previous, out, count)`, which gives its last, and kind 2 by `letter_or_digit()`:
+// the strip's generator draws them as the design says, the stream tool by the same laws in
+// fewer draws. A run of one kind is one loop, so a long run does not choose its kind again for
+// each character.
+template <class Letters, class LetterOrDigit>
+inline char fill_kind(int kind, char previous, char* out, std::size_t count, Letters&& letters,
+    LetterOrDigit&& letter_or_digit)
 {
     switch (kind) {
     case 0:
-        return random_digit();
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = random_digit();
+        break;
     case 1:
-        return letter(previous);
+        return letters(previous, out, count);
     case 2:
-        return letter_or_digit();
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = letter_or_digit();
+        break;
     case 3:
-        return random_byte();
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = random_byte();
+        break;
     default:
         check_kind(kind);
-        return previous;
     }
+    return count > 0 ? out[count - 1] : previous;
+}
+
+// The character of `kind` that follows `previous`, kind 1's drawn by `letter(previous)`.
+template <class Letter, class LetterOrDigit>
+inline char kind_char(int kind, char previous, Letter&& letter, LetterOrDigit&& letter_or_digit)
+{
+    char next = previous;
+    auto one_letter = [&](char before, char* out, std::size_t) { return *out = letter(before); };
+    return fill_kind(kind, previous, &next, 1, one_letter, letter_or_digit);
 }
 
 } // namespace stream_rules

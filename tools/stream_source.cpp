@@ -11,12 +11,7 @@ StreamSource::StreamSource(int kind) : kind_(kind)
 void StreamSource::Fill(char* __restrict out, std::size_t count)
 {
     // The letters' law draws a whole run at once, one draw a character.
-    if (kind_ == 1) {
-        previous_ = law_.Run(previous_, out, count);
-        return;
-    }
-    auto letter = [this](char previous) { return law_.Run(previous, &previous, 1); };
+    auto letters = [this](char previous, char* run, std::size_t length) { return law_.Run(previous, run, length); };
     auto letter_or_digit = [] { return sims_slots[random(sims_count)]; };
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = previous_ = stream_rules::kind_char(kind_, previous_, letter, letter_or_digit);
+    previous_ = stream_rules::fill_kind(kind_, previous_, out, count, letters, letter_or_digit);
 }
