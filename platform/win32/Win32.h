@@ -28,6 +28,11 @@ inline int scaled(int pixels)
 
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested);
 
+// The session is ending, and the system ends the process as soon as the window told of it
+// returns: the program ends here and now, as when its main window is closed, and with the same
+// exit code. Any of the program's windows may be the one told first.
+void end_with_the_session();
+
 // Lets the window that `message` is for handle the keys that move between its controls (Tab,
 // the arrows among radio buttons); gives whether it did.
 bool dialog_message(MSG& message);

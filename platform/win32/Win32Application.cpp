@@ -22,6 +22,8 @@ Environment& environment()
 
 namespace {
 
+std::function<void()> session_ending;
+
 constexpr wchar_t helper_class[] = L"TramzelHelper";
 constexpr UINT wake_message = WM_APP + 1;
 
@@ -76,6 +78,7 @@ public:
     Application(const Product& product, const std::string& title, ApplicationCallbacks callbacks)
         : product_(product), title_(title), callbacks_(std::move(callbacks))
     {
+        session_ending = callbacks_.session_ending;
         Environment& shared = environment();
         shared.instance = GetModuleHandleW(nullptr);
         shared.font_substitutes = product.font_substitutes;
@@ -194,12 +197,8 @@ private:
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:
-            // The system ends the process as soon as this returns: the program ends here and
-            // now, as when its main window is closed, and with the same exit code.
-            if (w && application->callbacks_.session_ending) {
-                application->callbacks_.session_ending();
-                std::exit(0);
-            }
+            if (w)
+                end_with_the_session();
             return 0;
         default:
             return DefWindowProcW(window, message, w, l);
@@ -217,6 +216,18 @@ private:
 };
 
 } // namespace
+
+void end_with_the_session()
+{
+    // The first window told runs the end; one told while it runs leaves it to that.
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    if (session_ending)
+        session_ending();
+    std::exit(0);
+}
 
 } // namespace platform::win32
 

@@ -583,6 +583,12 @@ private:
         case WM_CLOSE:
             close_requested_();
             return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (w)
+                end_with_the_session();
+            return 0;
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(window_, &client);
