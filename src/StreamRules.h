@@ -36,9 +36,10 @@ inline void check_kind(int kind)
 // `letters(previous, out, count)`, which gives its last, and kind 2 by `letter_or_digit()`:
 // the strip's generator draws them as the design says, the stream tool by the same laws in
 // fewer draws. A run of one kind is one loop, so a long run does not choose its kind again for
-// each character.
+// each character; and `out` is said not to alias the random source's state, which each store
+// would otherwise make the loop read again.
 template <class Letters, class LetterOrDigit>
-inline char fill_kind(int kind, char previous, char* out, std::size_t count, Letters&& letters,
+inline char fill_kind(int kind, char previous, char* __restrict out, std::size_t count, Letters&& letters,
     LetterOrDigit&& letter_or_digit)
 {
     switch (kind) {
