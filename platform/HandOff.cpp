@@ -15,7 +15,7 @@ constexpr auto longest_batch = std::chrono::milliseconds(2);
 
 void HandOffQueue::call(const void* caller, const std::function<void()>& call)
 {
-    Request request{caller, os::this_thread(), &call, nullptr};
+    Request request{caller, os::this_thread(), &call, nullptr, {}};
     std::function<void()> waker;
     {
         std::lock_guard lock(mutex_);
@@ -30,8 +30,7 @@ void HandOffQueue::call(const void* caller, const std::function<void()>& call)
     if (waker)
         waker();
 
-    std::unique_lock lock(mutex_);
-    worker_wakeup_.wait(lock, [&] { return request.done; });
+    request.done.wait();
     if (request.error)
         std::rethrow_exception(request.error);
 }
@@ -90,11 +89,7 @@ void HandOffQueue::run(Request& request)
     }
     running_callers_.pop_back();
     ++calls_run_;
-    {
-        std::lock_guard lock(mutex_);
-        request.done = true;
-    }
-    worker_wakeup_.notify_all();
+    request.done.give();
 }
 
 void HandOffQueue::look_out_for_next_call(Clock::time_point batch_end) const

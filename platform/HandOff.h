@@ -57,7 +57,7 @@ private:
         os::ThreadId thread;
         const std::function<void()>* call;
         std::exception_ptr error;
-        bool done = false;
+        Completion done;
     };
 
     // The next call to run, or null when none is pending or the batch is over.
@@ -74,7 +74,6 @@ private:
 
     Mutex mutex_;
     ConditionVariable ui_wakeup_;
-    ConditionVariable worker_wakeup_;
     std::deque<Request*> pending_;
     std::atomic<std::size_t> pending_count_{0}; // pending_.size(), to look at without the lock
     bool waker_notified_ = false;

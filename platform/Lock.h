@@ -1,11 +1,14 @@
-// The lock and the condition variable the hand-off waits on: the standard library's, except on
-// Windows, where MinGW's threads build them from slower parts (under Wine a hand-off on them
-// takes three to four times as long) and Windows' own slim reader/writer lock and condition
-// variable serve instead.
+// What the hand-off waits on. The lock and the condition variable are the standard library's,
+// except on Windows, where MinGW's threads build them from slower parts (under Wine a hand-off
+// on them takes three to four times as long) and Windows' own slim reader/writer lock and
+// condition variable serve instead. A call's completion is the system's own wait on one word
+// where there is one (Linux's futex), the lock and condition variable elsewhere.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 #ifdef _WIN32
@@ -68,5 +71,31 @@ using Mutex = std::mutex;
 using ConditionVariable = std::condition_variable;
 
 #endif
+
+// The end of one handed-over call, which the worker sleeps on until the UI thread gives it.
+// Cheaper than the lock and a condition variable: glibc's condition variable takes the lock
+// back, on waking, marked as contended, so that releasing it costs the worker a second system
+// call.
+class Completion {
+public:
+    Completion() = default;
+    Completion(const Completion&) = delete;
+    Completion& operator=(const Completion&) = delete;
+    // Returns once give() has been called, at once if it already has been.
+    void wait();
+    // Wakes the thread in wait(), if it sleeps there. What the giver wrote before is seen by the
+    // waiter after its wait.
+    void give();
+
+private:
+#ifdef _WIN32
+    Mutex mutex_;
+    ConditionVariable given_;
+    bool done_ = false;
+#else
+    enum : std::uint32_t { not_given, given, sleeping };
+    std::atomic<std::uint32_t> state_{not_given};
+#endif
+};
 
 } // namespace platform

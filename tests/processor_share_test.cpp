@@ -98,10 +98,13 @@ TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
     share.call_from(tid);
     EXPECT_TRUE(share.shared());
     EXPECT_EQ(processors_of(tid).size(), 1u);
-    // No call for a while: far fewer than a shared processor gives.
-    std::this_thread::sleep_for(10ms);
-    share.check(1);
-    EXPECT_FALSE(share.shared());
+    // No call for a few milliseconds, checked as the application checks: far fewer than a
+    // shared processor gives.
+    EXPECT_TRUE(test::eventually([&] {
+        std::this_thread::sleep_for(5ms);
+        share.check(1);
+        return !share.shared();
+    }, 5s)) << "never let go";
     EXPECT_EQ(processors_of(tid), allowed) << "let go, it may run anywhere the process may";
     share.call_from(tid);
     EXPECT_FALSE(share.shared()) << "held again at once";
@@ -110,6 +113,30 @@ TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
         share.call_from(tid);
         return share.shared();
     }, 5s)) << "never held again";
+    stop = true;
+    worker.join();
+}
+
+// The UI thread kept from its event loop (a long handler) runs no call meanwhile, whatever the
+// worker's share: the check after it lets the worker stay.
+TEST(HandOff, AUIThreadKeptFromItsLoopLeavesTheWorkerHeld)
+{
+    std::atomic<platform::os::ThreadId> tid{0};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        tid = platform::os::this_thread();
+        while (!stop)
+            std::this_thread::sleep_for(1ms);
+    });
+    ASSERT_TRUE(test::eventually([&] { return tid != 0; }, 5s));
+    platform::ProcessorShare share;
+    share.check(0);
+    share.call_from(tid);
+    ASSERT_TRUE(share.shared());
+    std::this_thread::sleep_for(200ms);
+    share.check(1);
+    EXPECT_TRUE(share.shared());
+    EXPECT_EQ(processors_of(tid).size(), 1u);
     stop = true;
     worker.join();
 }

@@ -14,6 +14,10 @@ using namespace std::chrono_literals;
 // there (another program keeps that processor busy, and the worker yields to every program).
 constexpr double fewest_shared_calls_per_s = 10'000;
 constexpr auto retry_after = 1s;
+// A check that comes later than this after the last one found the UI thread kept from its
+// event loop meanwhile (by a long handler, say): no call could come, and the count
+// says nothing of the worker's share.
+constexpr auto longest_check_interval = 50ms;
 
 // Whether `tid` is a thread of this process: the worker's number may have gone to a thread of
 // another program once it ended.
@@ -40,11 +44,13 @@ void ProcessorShare::call_from(os::ThreadId tid)
 void ProcessorShare::check(std::uint64_t calls_run)
 {
     const auto now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - checked_at_).count();
+    const auto interval = now - checked_at_;
+    const double seconds = std::chrono::duration<double>(interval).count();
     const auto calls = calls_run - calls_at_check_;
     checked_at_ = now;
     calls_at_check_ = calls_run;
-    if (held_on_ >= 0 && seconds > 0 && calls < fewest_shared_calls_per_s * seconds)
+    if (held_on_ >= 0 && seconds > 0 && interval <= longest_check_interval
+        && calls < fewest_shared_calls_per_s * seconds)
         let_go_for_a_while(now);
     else if (!holding_ && now >= hold_again_at_)
         holding_ = true;

@@ -1,0 +1,20 @@
+#include "platform/Lock.h"
+
+namespace platform {
+
+void Completion::wait()
+{
+    std::unique_lock lock(mutex_);
+    given_.wait(lock, [this] { return done_; });
+}
+
+void Completion::give()
+{
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    given_.notify_all();
+}
+
+} // namespace platform
