@@ -305,24 +305,33 @@ std::vector<int> every_processor()
 }
 
 // The neighbours' speed while the window runs at the default speed, against their speed while
-// it does not (this thread sleeps, so no tick runs and the worker waits): medians of five
-// interleaved one-second samples of each.
+// it does not (this thread sleeps, so no tick runs and the worker waits): the median of seven
+// ratios, each of two one-second samples taken one after the other, in turns of either order.
+// The machine's own pace drifts by several per cent from one second to the next here, more
+// than the program takes, so only samples side by side are compared.
 double neighbours_speed_ratio(const std::vector<int>& cpus)
 {
     set_speed(131);
     Neighbours neighbours(cpus);
-    std::vector<double> with, without;
     auto sample = [&](const std::function<void()>& run) {
         std::uint64_t before = neighbours.count();
         auto start = Clock::now();
         run();
         return (neighbours.count() - before) / seconds_since(start);
     };
-    for (int i = 0; i < 5; ++i) {
-        with.push_back(sample([] { run_for(1s); }));
-        without.push_back(sample([] { std::this_thread::sleep_for(1s); }));
+    auto with = [&] { return sample([] { run_for(1s); }); };
+    auto without = [&] { return sample([] { std::this_thread::sleep_for(1s); }); };
+    std::vector<double> ratios;
+    for (int i = 0; i < 7; ++i) {
+        if (i % 2 == 0) {
+            double running = with();
+            ratios.push_back(running / without());
+        } else {
+            double resting = without();
+            ratios.push_back(with() / resting);
+        }
     }
-    return median(with) / median(without);
+    return median(ratios);
 }
 
 // Ticks a second at the default speed beside a CPU-bound program on each of `cpus`: one on the
