@@ -17,15 +17,6 @@ void yield_processor();
 // Whether this process may run on more than one processor.
 bool several_processors();
 
-// The processor the calling thread is on at this moment, or -1 when the system does not say.
-int current_processor();
-// Holds `thread`, if it is a thread of this process, to `processor` alone. Gives false when the
-// system refuses (a processor the process may not use) or the thread is none of this process's
-// (it has ended, and its number may now be another program's).
-bool hold_to_processor(ThreadId thread, int processor);
-// Lets `thread`, if it is a thread of this process, run on any processor the process may use.
-void let_run_anywhere(ThreadId thread);
-
 // Makes `thread` run only when nothing else wants the processor, or at the normal priority.
 // Throws std::system_error when the system refuses.
 void set_idle_priority(std::thread::native_handle_type thread, bool idle);

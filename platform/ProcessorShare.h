@@ -1,7 +1,7 @@
 // Where a worker that hands calls to the UI thread runs. The two never run at once: the worker
 // waits for each call it hands over, and the UI thread then waits for the next. On one processor
 // their wakes are cheap, and the UI thread need not spin looking out for the next call, so the
-// program costs one core, not more, and ticks faster. The system moves the UI thread now and
+// program costs one core, not more, and ticks faster. The kernel moves the UI thread now and
 // then, so the UI thread holds the worker to the processor it is on at each call. Where that
 // does not pay (the worker is starved there, or the system refuses), the worker is let run
 // anywhere again, as a thread of its own, and held again a second later.

@@ -46,6 +46,32 @@ private:
     std::vector<int> before_;
 };
 
+// A worker that hands nothing over, only there to be held and let go; its number is known
+// once it runs (0 if it never started).
+class SleepingWorker {
+public:
+    SleepingWorker()
+        : thread_([this] {
+              tid_ = platform::os::this_thread();
+              while (!stop_)
+                  std::this_thread::sleep_for(1ms);
+          })
+    {
+        test::eventually([this] { return tid_ != 0; }, 5s);
+    }
+    ~SleepingWorker()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    platform::os::ThreadId tid() const { return tid_; }
+
+private:
+    std::atomic<platform::os::ThreadId> tid_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // The UI thread is held to two processors, then to two others: the worker is held to the one
 // of them the UI thread is on (let go, it would run on both). The processor share is checked
 // as the application checks it, which lets a worker go that a slow machine (a sanitizer) makes
@@ -84,14 +110,9 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
 TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
 {
     test::Watchdog watchdog(20s, "the processor share");
-    std::atomic<platform::os::ThreadId> tid{0};
-    std::atomic<bool> stop{false};
-    std::thread worker([&] {
-        tid = platform::os::this_thread();
-        while (!stop)
-            std::this_thread::sleep_for(1ms);
-    });
-    ASSERT_TRUE(test::eventually([&] { return tid != 0; }, 5s));
+    SleepingWorker worker;
+    const platform::os::ThreadId tid = worker.tid();
+    ASSERT_NE(tid, 0);
     const std::vector<int> allowed = processors_of(0);
     platform::ProcessorShare share;
     share.check(0);
@@ -113,22 +134,15 @@ TEST(HandOff, AWorkerStarvedOnTheUIThreadsProcessorIsLetGoAndHeldAgainLater)
         share.call_from(tid);
         return share.shared();
     }, 5s)) << "never held again";
-    stop = true;
-    worker.join();
 }
 
 // The UI thread kept from its event loop (a long handler) runs no call meanwhile, whatever the
 // worker's share: the check after it lets the worker stay.
 TEST(HandOff, AUIThreadKeptFromItsLoopLeavesTheWorkerHeld)
 {
-    std::atomic<platform::os::ThreadId> tid{0};
-    std::atomic<bool> stop{false};
-    std::thread worker([&] {
-        tid = platform::os::this_thread();
-        while (!stop)
-            std::this_thread::sleep_for(1ms);
-    });
-    ASSERT_TRUE(test::eventually([&] { return tid != 0; }, 5s));
+    SleepingWorker worker;
+    const platform::os::ThreadId tid = worker.tid();
+    ASSERT_NE(tid, 0);
     platform::ProcessorShare share;
     share.check(0);
     share.call_from(tid);
@@ -137,8 +151,6 @@ TEST(HandOff, AUIThreadKeptFromItsLoopLeavesTheWorkerHeld)
     share.check(1);
     EXPECT_TRUE(share.shared());
     EXPECT_EQ(processors_of(tid).size(), 1u);
-    stop = true;
-    worker.join();
 }
 
 TEST(HandOff, AWorkerThatCannotBeHeldIsLeftAsItWas)

@@ -20,6 +20,8 @@ void Completion::wait()
 
 void Completion::give()
 {
+    // The waiter may return, and its completion go, as soon as the state is `given`: the wake
+    // only names the address, and a waiter that a stale wake reaches looks at its state again.
     if (state_.exchange(given, std::memory_order_release) == sleeping)
         syscall(SYS_futex, &state_, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }

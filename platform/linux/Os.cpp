@@ -30,39 +30,6 @@ bool several_processors()
     return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
 }
 
-namespace {
-
-bool ours(ThreadId thread)
-{
-    return syscall(SYS_tgkill, getpid(), static_cast<pid_t>(thread), 0) == 0;
-}
-
-} // namespace
-
-int current_processor()
-{
-    return sched_getcpu();
-}
-
-bool hold_to_processor(ThreadId thread, int processor)
-{
-    if (processor < 0 || processor >= CPU_SETSIZE)
-        return false;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
-    return ours(thread) && sched_setaffinity(static_cast<pid_t>(thread), sizeof one, &one) == 0;
-}
-
-void let_run_anywhere(ThreadId thread)
-{
-    // The process's processors as they are now (a cpuset can change while it runs), which are
-    // the calling thread's: the layer holds no thread but the worker.
-    cpu_set_t allowed;
-    if (ours(thread) && sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        sched_setaffinity(static_cast<pid_t>(thread), sizeof allowed, &allowed);
-}
-
 void set_idle_priority(std::thread::native_handle_type thread, bool idle)
 {
     sched_param parameter{};

@@ -10,10 +10,10 @@ void Completion::wait()
 
 void Completion::give()
 {
-    {
-        std::lock_guard lock(mutex_);
-        done_ = true;
-    }
+    // Woken under the lock: the waiter, which may destroy this as soon as its wait returns,
+    // cannot return before the wake has been given.
+    std::lock_guard lock(mutex_);
+    done_ = true;
     given_.notify_all();
 }
 

@@ -30,49 +30,6 @@ bool several_processors()
     return (process & (process - 1)) != 0;
 }
 
-namespace {
-
-// The thread `thread` if it is one of this process's, opened to set its processors; or null.
-HANDLE open_our_thread(ThreadId thread)
-{
-    HANDLE handle = OpenThread(THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, static_cast<DWORD>(thread));
-    if (handle && GetProcessIdOfThread(handle) != GetCurrentProcessId()) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    return handle;
-}
-
-} // namespace
-
-int current_processor()
-{
-    return static_cast<int>(GetCurrentProcessorNumber());
-}
-
-bool hold_to_processor(ThreadId thread, int processor)
-{
-    if (processor < 0 || processor >= static_cast<int>(8 * sizeof(DWORD_PTR)))
-        return false;
-    HANDLE handle = open_our_thread(thread);
-    if (!handle)
-        return false;
-    const bool held = SetThreadAffinityMask(handle, DWORD_PTR(1) << processor) != 0;
-    CloseHandle(handle);
-    return held;
-}
-
-void let_run_anywhere(ThreadId thread)
-{
-    DWORD_PTR process = 0, system = 0;
-    HANDLE handle = open_our_thread(thread);
-    if (!handle)
-        return;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
-        SetThreadAffinityMask(handle, process);
-    CloseHandle(handle);
-}
-
 void set_idle_priority(std::thread::native_handle_type thread, bool idle)
 {
     HANDLE handle = reinterpret_cast<HANDLE>(pthread_gethandle(thread));

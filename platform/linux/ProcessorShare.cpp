@@ -1,5 +1,9 @@
 #include "platform/ProcessorShare.h"
 
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -7,21 +11,26 @@ namespace {
 using namespace std::chrono_literals;
 
 // Below this many calls a second the worker, held to the UI thread's processor, is starved
-// there (another program keeps that processor busy, and the worker yields to every program):
-// a shared processor gives a hundred thousand here, and under Wine, whose every look at the
-// message queue is slow, several thousand.
-constexpr double fewest_shared_calls_per_s = 1'000;
+// there (another program keeps that processor busy, and the worker yields to every program).
+constexpr double fewest_shared_calls_per_s = 10'000;
 constexpr auto retry_after = 1s;
 // A check that comes later than this after the last one found the UI thread kept from its
-// event loop meanwhile (by a long handler, say): no call could come, and the count says
-// nothing of the worker's share.
+// event loop meanwhile (by a long handler, say): no call could come, and the count
+// says nothing of the worker's share.
 constexpr auto longest_check_interval = 50ms;
+
+// Whether `tid` is a thread of this process: the worker's number may have gone to a thread of
+// another program once it ended.
+bool ours(os::ThreadId tid)
+{
+    return syscall(SYS_tgkill, getpid(), static_cast<pid_t>(tid), 0) == 0;
+}
 
 } // namespace
 
 void ProcessorShare::call_from(os::ThreadId tid)
 {
-    ui_on_ = os::current_processor();
+    ui_on_ = sched_getcpu();
     if (tid != worker_) {
         if (worker_ && held_on_ >= 0)
             let_go();
@@ -62,15 +71,24 @@ void ProcessorShare::let_go_for_a_while(Clock::time_point now)
 
 void ProcessorShare::hold(int processor)
 {
-    if (os::hold_to_processor(worker_, processor))
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    if (ours(worker_) && sched_setaffinity(static_cast<pid_t>(worker_), sizeof one, &one) == 0) {
         held_on_ = processor;
-    else // refused (a cpuset without that processor, the worker gone): as if never held
-        let_go_for_a_while(Clock::now());
+        return;
+    }
+    // Refused (a cpuset without that processor, the worker gone): as if it had never been held.
+    let_go_for_a_while(Clock::now());
 }
 
 void ProcessorShare::let_go()
 {
-    os::let_run_anywhere(worker_);
+    // Anywhere the process may run now: its cpuset can have changed since it started. The UI
+    // thread is never held, so its own set is the process's.
+    cpu_set_t allowed;
+    if (ours(worker_) && sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        sched_setaffinity(static_cast<pid_t>(worker_), sizeof allowed, &allowed);
     held_on_ = -1;
 }
 
