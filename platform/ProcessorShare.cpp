@@ -20,10 +20,11 @@ constexpr auto judging_span = 40ms;
 // event loop meanwhile (by a long handler, say): no call could come, and the count says
 // nothing of the worker's share.
 constexpr auto longest_check_interval = 50ms;
-// A worker held again and found starved within this time is let go for twice as long as the
-// time before, up to `longest_let_go`: where the UI thread's processor stays busy, holding it
-// there again and again would cost a judging span each time.
-constexpr auto a_hold_that_pays = 1s;
+// A worker let go is held again after a while, since only a hold shows whether the UI thread's
+// processor is free again: at first after one judging span; twice as long each time a hold
+// fails again before it has lasted two spans (the UI thread's processor stays busy, and each
+// try costs a starved span), up to `longest_let_go`.
+constexpr auto a_hold_that_pays = 2 * judging_span;
 constexpr auto longest_let_go = 1s;
 
 } // namespace
@@ -73,11 +74,15 @@ void ProcessorShare::check(std::uint64_t calls_run)
 
 void ProcessorShare::judge(double calls_per_s, Clock::time_point now)
 {
-    const bool starved = calls_per_s < fewest_shared_calls_per_s;
-    if (held_on_ >= 0 && starved)
+    if (held_on_ >= 0 && calls_per_s < fewest_shared_calls_per_s) {
         let_go(now);
-    else if (!holding_ && !starved && now >= hold_again_at_)
-        holding_ = true; // held at the next call, on the UI thread's processor then
+    } else if (!holding_ && now >= hold_again_at_) {
+        // Held now, not at its next call: a worker starved where it runs may not make one soon.
+        holding_ = true;
+        ui_on_ = os::current_processor();
+        if (worker_ && ui_on_ >= 0)
+            hold(ui_on_, now);
+    }
 }
 
 void ProcessorShare::hold(int processor, Clock::time_point now)
@@ -97,7 +102,8 @@ void ProcessorShare::let_go(Clock::time_point now)
     if (held_on_ >= 0)
         os::let_run_anywhere(worker_);
     const bool paid = held_on_ >= 0 && now - held_since_ >= a_hold_that_pays;
-    let_go_for_ = paid ? Clock::duration{} : std::min<Clock::duration>(std::max<Clock::duration>(2 * let_go_for_, judging_span), longest_let_go);
+    let_go_for_ = paid ? Clock::duration(judging_span)
+                       : std::clamp<Clock::duration>(2 * let_go_for_, judging_span, longest_let_go);
     held_on_ = -1;
     holding_ = false;
     hold_again_at_ = now + let_go_for_;

@@ -6,9 +6,9 @@
 // check. The worker is judged by the calls that come over some tens of milliseconds, not by one
 // late call: another program that passes through the processor keeps the worker from it for a
 // moment, until the kernel moves one of them away. Where the calls stop coming at the rate a
-// shared processor gives (other programs keep the UI thread's processors busy), or the system
-// refuses, the worker is let run anywhere, and held again as soon as its calls come at that
-// rate once more.
+// shared processor gives (other programs keep the UI thread's processor busy), or the system
+// refuses, the worker is let run anywhere, and held again a few tens of milliseconds later, or
+// later still while holding keeps failing.
 #pragma once
 
 #include "platform/Os.h"

@@ -152,10 +152,9 @@ TEST(HandOff, AWorkerKeptFromItsProcessorForAMomentStaysHeld)
     EXPECT_EQ(processors_of(static_cast<pid_t>(worker.tid())).size(), 1u);
 }
 
-// No call for tens of milliseconds: the worker is let go, and stays so while its calls do not
-// come; it is held again once they come at a shared processor's rate, within a fraction of a
-// second.
-TEST(HandOff, AStarvedWorkerIsLetGoAndHeldAgainOnceItsCallsCome)
+// No call for tens of milliseconds: the worker is let go, and held again within a fraction of
+// a second, not a second later.
+TEST(HandOff, AStarvedWorkerIsLetGoAndSoonHeldAgain)
 {
     test::Watchdog watchdog(20s, "the processor share");
     SleepingWorker worker;
@@ -169,9 +168,6 @@ TEST(HandOff, AStarvedWorkerIsLetGoAndHeldAgainOnceItsCallsCome)
         return !checked.share.shared();
     }, 5s)) << "never let go";
     EXPECT_EQ(processors_of(static_cast<pid_t>(tid)), allowed) << "let go, it may run anywhere the process may";
-    for (int i = 0; i < 20; ++i)
-        checked.check_after(1);
-    EXPECT_FALSE(checked.share.shared()) << "held again while its calls still do not come";
     // Sixty checks take some 300 ms; a machine so slow that they take a second can let this
     // pass with a worker held again only a second later, never fail it.
     int checks = 0;
