@@ -1,9 +1,10 @@
 #include "platform/qt/Display.h"
 
-#include "platform/qt/X11WaylandConnectionBroke.h"
+#include "platform/qt/QtWording.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <cstdio>
@@ -40,16 +41,50 @@ constexpr const char* display_broke = "the connection to the display broke (the 
     _exit(1);
 }
 
-void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// The text between `before` and the next `after` in `message`, or nothing.
+QString between(const QString& message, QLatin1String before, QLatin1String after)
 {
-    if (starting && type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown%s%s\n",
-            program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
-            without_display_advice.empty() ? "" : "; ", without_display_advice.c_str());
+    const qsizetype start = message.indexOf(before);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + before.size();
+    const qsizetype end = message.indexOf(after, from);
+    return end < 0 ? QString() : message.mid(from, end - from);
+}
+
+// Qt could start no platform: either none of those asked for is installed (a misspelt
+// QT_QPA_PLATFORM), or one is and could not reach its display. Qt's warnings of the start-up
+// tell which.
+[[noreturn]] void end_without_platform(const QString& fatal_message)
+{
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    QStringList missing;
+    bool found_one = false;
+    for (const auto& [type, message] : held_messages) {
+        if (QString name = between(message, QLatin1String(qt::platform_missing_wording), QLatin1String("\"")); !name.isEmpty())
+            missing << name;
+        found_one = found_one || message.startsWith(QLatin1String(qt::platform_failed_wording));
+    }
+    if (!missing.isEmpty() && !found_one) {
+        const QString installed = between(fatal_message, QLatin1String(qt::platforms_installed_wording), QLatin1String("."));
+        const bool one = missing.size() == 1;
+        std::fprintf(stderr, "%s: cannot load the display platform%s \"%s\" that %s asked for (QT_QPA_PLATFORM=%s), so no window can be shown; the platforms installed are: %s\n",
+            program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", asked ? asked : "unset",
+            installed.isEmpty() ? "none" : qPrintable(installed));
         _exit(1);
     }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown%s%s\n",
+        program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
+        without_display_advice.empty() ? "" : "; ", without_display_advice.c_str());
+    _exit(1);
+}
+
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (starting && type == QtFatalMsg)
+        end_without_platform(message);
     if (starting) {
         held_messages.emplace_back(type, message);
         return;
