@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -39,6 +42,46 @@ constexpr const char* display_broke = "the connection to the display broke (the 
     std::fflush(stderr);
     // Nothing is destroyed on the way out: a worker may still wait on what would go.
     _exit(1);
+}
+
+// What libwayland said of the last protocol error: the compositor's words, held for the one
+// line the program ends with (libwayland would print them as a line of their own).
+std::string wayland_error;
+
+void on_wayland_log(const char* format, va_list arguments)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    // "interface@id: error N: what", which only a protocol error is logged as.
+    if (line.find(": error ") != std::string::npos && line.find('@') < line.find(": error ")) {
+        wayland_error = line;
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// On Wayland, libwayland is in the process (loaded with Qt's platform); its log handler is a
+// plain C function, looked up there so that the program needs no Wayland library to build.
+void hold_wayland_errors()
+{
+    void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return;
+    using LogHandler = void (*)(const char*, va_list);
+    if (auto set_handler = reinterpret_cast<void (*)(LogHandler)>(dlsym(library, "wl_log_set_handler_client")))
+        set_handler(on_wayland_log);
+    dlclose(library);
+}
+
+std::string wayland_protocol_error()
+{
+    std::string what = "the display server ended the connection over a protocol error";
+    if (!wayland_error.empty())
+        what += " (" + wayland_error + ")";
+    return what;
 }
 
 // The text between `before` and the next `after` in `message`, or nothing.
@@ -93,6 +136,8 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     // fatal message ends the process too.
     if (watching && (type == QtFatalMsg || qt::says_connection_broke(message)))
         end_without_display(display_broke);
+    if (watching && qt::says_connection_ended_over_an_error(message))
+        end_without_display(wayland_protocol_error().c_str());
     if (default_handler)
         default_handler(type, context, message);
     else
@@ -127,6 +172,7 @@ std::unique_ptr<QApplication> open_display(const std::string& program, const std
     for (auto& [type, message] : held_messages)
         on_message(type, QMessageLogContext(), message);
     held_messages.clear();
+    hold_wayland_errors();
     static const bool exit_hooked = std::atexit(on_exit) == 0;
     (void)exit_hooked;
     watching = true;

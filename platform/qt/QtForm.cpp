@@ -2,6 +2,7 @@
 
 #include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/WaylandTitleBar.h"
 #include "platform/qt/Widgets.h"
 
 #include <QAbstractButton>
@@ -339,6 +340,8 @@ public:
             throw std::logic_error(declared.name + ": the Qt backend builds windows with the layout's uic code, and it has none");
         layout.build(*window_);
         window_->setWindowFlags(window_flags(declared));
+        if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && draws_own_title_bar())
+            add_title_bar(*window_);
         if (declared.position)
             window_->move(declared.position->x, declared.position->y);
         if (declared.single_border)
