@@ -330,6 +330,27 @@ void fit_on_screen(QWidget& window)
         window.move(place);
 }
 
+// A window manager frames a window only once it is first mapped, so the first fit knows only
+// the client area: this fits the window once more when its frame is first known (the manager
+// then moves the window into its frame).
+class FitWhenFramed : public QObject {
+public:
+    explicit FitWhenFramed(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && window_.frameGeometry() != window_.geometry()) {
+            window_.removeEventFilter(this);
+            fit_on_screen(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 class Form : public FormPeer {
 public:
     Form(const WindowLayout& layout, std::function<void()> close_requested)
@@ -373,8 +394,12 @@ public:
 
     void show() override
     {
-        if (!window_->isVisible())
+        if (!window_->isVisible()) {
             fit_on_screen(*window_);
+            if (!framed_once_ && window_->frameGeometry() == window_->geometry())
+                new FitWhenFramed(*window_);
+            framed_once_ = true;
+        }
         window_->show();
         window_->raise();
         window_->activateWindow();
@@ -395,6 +420,7 @@ private:
     }
 
     std::unique_ptr<NativeWindow> window_;
+    bool framed_once_ = false;
 };
 
 } // namespace
