@@ -130,10 +130,10 @@ TEST(DisplayLoss, QtStillSaysWhatWentWrongWithItsPlatformInTheWordsTheProgramKno
     }
     for (const char* wording : {platform::qt::x11_connection_broke_wording, platform::qt::wayland_connection_broke_wording})
         EXPECT_TRUE(platform::qt::says_connection_broke(QString(wording) + " (error 1). Did the server die?"));
-    EXPECT_TRUE(platform::qt::says_connection_ended_over_an_error(
+    EXPECT_TRUE(platform::qt::says_connection_failed(
         QString(platform::qt::wayland_connection_error_wording) + ": Protocol error"));
     EXPECT_FALSE(platform::qt::says_connection_broke("QXcbConnection: XCB error: 3 (BadWindow)"));
-    EXPECT_FALSE(platform::qt::says_connection_ended_over_an_error("QXcbConnection: XCB error: 3 (BadWindow)"));
+    EXPECT_FALSE(platform::qt::says_connection_failed("QXcbConnection: XCB error: 3 (BadWindow)"));
 }
 
 } // namespace

@@ -76,12 +76,14 @@ void hold_wayland_errors()
     dlclose(library);
 }
 
-std::string wayland_protocol_error()
+// What to say when Qt's Wayland platform ends the program over `message`: a protocol error, as
+// libwayland logged it, or what else went wrong with the connection, in Qt's words.
+std::string wayland_connection_error(const QString& message)
 {
-    std::string what = "the display server ended the connection over a protocol error";
     if (!wayland_error.empty())
-        what += " (" + wayland_error + ")";
-    return what;
+        return "the display server ended the connection over a protocol error (" + wayland_error + ")";
+    const QString reason = message.mid(message.lastIndexOf(QLatin1String(": ")) + 2);
+    return "the connection to the display failed (" + reason.toStdString() + ")";
 }
 
 // The text between `before` and the next `after` in `message`, or nothing.
@@ -136,8 +138,8 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     // fatal message ends the process too.
     if (watching && (type == QtFatalMsg || qt::says_connection_broke(message)))
         end_without_display(display_broke);
-    if (watching && qt::says_connection_ended_over_an_error(message))
-        end_without_display(wayland_protocol_error().c_str());
+    if (watching && qt::says_connection_failed(message))
+        end_without_display(wayland_connection_error(message).c_str());
     if (default_handler)
         default_handler(type, context, message);
     else

@@ -1,10 +1,10 @@
 // The words Qt says what went wrong with its platform in. Qt sends no signal a program could
 // catch for these: its X11 and Wayland platforms warn that the connection to the display broke
-// (or, on Wayland, that the display server ended it over an error) and then end the process from
-// inside event processing, which would destroy static objects while a worker still runs; and a
-// failed start says only in its warnings whether the platform asked for is missing or could not
-// reach its display. So the words themselves are the sign, and a test checks that Qt's libraries
-// still use them.
+// (or, on Wayland, failed: over a protocol error, or another error of the connection) and then
+// end the process from inside event processing, which would destroy static objects while a
+// worker still runs; and a failed start says only in its warnings whether the platform asked
+// for is missing or could not reach its display. So the words themselves are the sign, and a
+// test checks that Qt's libraries still use them.
 #pragma once
 
 #include <QString>
@@ -26,7 +26,7 @@ inline bool says_connection_broke(const QString& message)
         || message.startsWith(QLatin1String(wayland_connection_broke_wording));
 }
 
-inline bool says_connection_ended_over_an_error(const QString& message)
+inline bool says_connection_failed(const QString& message)
 {
     return message.startsWith(QLatin1String(wayland_connection_error_wording));
 }
