@@ -408,6 +408,22 @@ int main(int argc, char** argv)
                 execlp(window_manager, window_manager, static_cast<char*>(nullptr));
                 _exit(127);
             }
+            // The program starts once the manager manages the screen, as in a desktop session.
+            Display* x = XOpenDisplay(display.c_str());
+            check(x != nullptr, "cannot open the X server");
+            const Atom check_atom = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+            const bool managed = eventually([&] {
+                Atom type;
+                int format;
+                unsigned long count = 0, after;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(x, DefaultRootWindow(x), check_atom, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data);
+                if (data)
+                    XFree(data);
+                return count > 0;
+            }, 30s);
+            XCloseDisplay(x);
+            check(managed, std::string(window_manager) + " did not start");
         });
         scenario->run(session, argv[4]);
     } catch (const Failure& failure) {
