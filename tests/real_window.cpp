@@ -353,6 +353,18 @@ void framed_windows_fit_on_a_small_screen(Session& session, const char*)
     }
 }
 
+// And a window wider than the screen stands, frame and all, at its left edge.
+void a_framed_window_wider_than_the_screen_stands_at_its_left(Session& session, const char*)
+{
+    std::optional<XRectangle> frame;
+    const bool at_left = eventually([&] {
+        return (frame = frame_of(session, session.MainWindow())) && frame->x == 0 && frame->y == 2 * 113;
+    }, 10s);
+    check(at_left, "the main window's frame stands at " + text_of(frame) + " on a screen of 1280x1024");
+    std::printf("real window: under a window manager at scale 2 on 1280 x 1024 the main window's frame stands at %s\n",
+        text_of(frame).c_str());
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* desktop_file);
@@ -371,6 +383,7 @@ constexpr Scenario scenarios[] = {
     {"small-screen", windows_fit_on_a_small_screen, "1600x1000x24", "2"},
     {"narrow-screen", a_window_wider_than_the_screen_stands_at_its_left, "1280x1024x24", "2"},
     {"small-screen-framed", framed_windows_fit_on_a_small_screen, "1600x1000x24", "2", true},
+    {"narrow-screen-framed", a_framed_window_wider_than_the_screen_stands_at_its_left, "1280x1024x24", "2", true},
     {"server-stops", a_stopped_server_ends_it},
     {"connection-killed", a_killed_connection_ends_it},
     {"window-destroyed", a_window_destroyed_from_outside_ends_it},
