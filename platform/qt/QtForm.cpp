@@ -2,6 +2,7 @@
 
 #include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/WaylandTitleBar.h"
 #include "platform/qt/Widgets.h"
 
 #include <QAbstractButton>
@@ -329,6 +330,27 @@ void fit_on_screen(QWidget& window)
         window.move(place);
 }
 
+// A window manager frames a window only once it is first mapped, so the first fit knows only
+// the client area: this fits the window once more when its frame is first known (the manager
+// then moves the window into its frame).
+class FitWhenFramed : public QObject {
+public:
+    explicit FitWhenFramed(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && window_.frameGeometry() != window_.geometry()) {
+            window_.removeEventFilter(this);
+            fit_on_screen(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 class Form : public FormPeer {
 public:
     Form(const WindowLayout& layout, std::function<void()> close_requested)
@@ -339,6 +361,8 @@ public:
             throw std::logic_error(declared.name + ": the Qt backend builds windows with the layout's uic code, and it has none");
         layout.build(*window_);
         window_->setWindowFlags(window_flags(declared));
+        if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && draws_own_title_bar())
+            add_title_bar(*window_);
         if (declared.position)
             window_->move(declared.position->x, declared.position->y);
         if (declared.single_border)
@@ -370,8 +394,12 @@ public:
 
     void show() override
     {
-        if (!window_->isVisible())
+        if (!window_->isVisible()) {
             fit_on_screen(*window_);
+            if (!framed_once_ && window_->frameGeometry() == window_->geometry())
+                new FitWhenFramed(*window_);
+            framed_once_ = true;
+        }
         window_->show();
         window_->raise();
         window_->activateWindow();
@@ -392,6 +420,7 @@ private:
     }
 
     std::unique_ptr<NativeWindow> window_;
+    bool framed_once_ = false;
 };
 
 } // namespace

@@ -8,7 +8,8 @@ add_library(tramzel_backend STATIC
     platform/qt/QtApplication.cpp
     platform/qt/QtForm.cpp
     platform/qt/TrackBarWidget.cpp
-    platform/qt/Wakeup.cpp)
+    platform/qt/Wakeup.cpp
+    platform/qt/WaylandTitleBar.cpp)
 set_target_properties(tramzel_backend PROPERTIES AUTOMOC ON)
 # The display watch reads the X server's events as Qt's X11 platform hands them on.
 find_path(XCB_INCLUDE_DIR xcb/xcb.h REQUIRED)
