@@ -1,5 +1,6 @@
 #include "platform/qt/QtForm.h"
 
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/Widgets.h"
@@ -184,7 +185,11 @@ public:
     }
 
     std::u16string shown() const override { return line_->text().toStdU16String(); }
-    void show(std::u16string_view text) override { line_->setText(to_qstring(text)); }
+    void show(std::u16string_view text) override
+    {
+        QuietCaret quiet(line_);
+        line_->setText(to_qstring(text));
+    }
     int frame_ms() const override { return frame_ms_of(line_); }
 
     EditSelection selection() const override
@@ -199,6 +204,7 @@ public:
 
     void select(EditSelection selection) override
     {
+        QuietCaret quiet(line_);
         const int anchor = static_cast<int>(selection.anchor);
         const int cursor = static_cast<int>(selection.cursor);
         if (anchor == cursor)
@@ -231,6 +237,7 @@ public:
 
     void show(std::u16string_view text) override
     {
+        QuietCaret quiet(memo_);
         showing_ = true;
         memo_->setPlainText(to_qstring(text));
         showing_ = false;
@@ -244,6 +251,7 @@ public:
 
     void select(EditSelection selection) override
     {
+        QuietCaret quiet(memo_);
         QTextCursor cursor = memo_->textCursor();
         cursor.setPosition(static_cast<int>(selection.anchor));
         cursor.setPosition(static_cast<int>(selection.cursor), QTextCursor::KeepAnchor);
@@ -275,7 +283,18 @@ public:
     Button(QAbstractButton* button, const LayoutControl& layout, ControlCallbacks callbacks)
         : Control(button, layout, std::move(callbacks)), button_(button)
     {
-        QObject::connect(button_, &QAbstractButton::clicked, context(), [this] { fire(callbacks_.clicked); });
+        // A check box that changes, and a radio button that becomes checked, by whatever means
+        // (the mouse, a key, assistive technology, the program), is clicked once, as a native one
+        // is; a click on a radio button already checked changes nothing.
+        if (qobject_cast<QCheckBox*>(button_))
+            QObject::connect(button_, &QAbstractButton::toggled, context(), [this] { fire(callbacks_.clicked); });
+        else if (qobject_cast<QRadioButton*>(button_))
+            QObject::connect(button_, &QAbstractButton::toggled, context(), [this](bool checked) {
+                if (checked)
+                    fire(callbacks_.clicked);
+            });
+        else
+            QObject::connect(button_, &QAbstractButton::clicked, context(), [this] { fire(callbacks_.clicked); });
     }
 
     bool checked() const override { return button_->isChecked(); }
