@@ -1,6 +1,7 @@
 #include "platform/qt/QtForm.h"
 
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/MemoWidget.h"
 #include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/Widgets.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -220,19 +220,18 @@ private:
 class Memo : public Control<EditPeer> {
 public:
     Memo(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
-        : Control(as<QPlainTextEdit>(widget), layout, std::move(callbacks)),
-          memo_(static_cast<QPlainTextEdit*>(widget))
+        : Control(as<MemoWidget>(widget), layout, std::move(callbacks)), memo_(static_cast<MemoWidget*>(widget))
     {
         QObject::connect(memo_, &QPlainTextEdit::textChanged, context(), [this] {
             if (!showing_ && callbacks_.edited)
-                callbacks_.edited(to_u16(memo_->toPlainText()));
+                callbacks_.edited(to_u16(memo_->shownText()));
         });
         new ClickFilter(context(), memo_->viewport(), [this] { fire(callbacks_.clicked); });
         new EditingFilter(context(), memo_, callbacks_.editing);
         new EditingFilter(context(), memo_->viewport(), callbacks_.editing);
     }
 
-    std::u16string shown() const override { return memo_->toPlainText().toStdU16String(); }
+    std::u16string shown() const override { return memo_->shownText().toStdU16String(); }
     int frame_ms() const override { return frame_ms_of(memo_); }
 
     void show(std::u16string_view text) override
@@ -259,7 +258,7 @@ public:
     }
 
 private:
-    QPlainTextEdit* memo_;
+    MemoWidget* memo_;
     bool showing_ = false;
 };
 
