@@ -3,8 +3,10 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
 add_library(tramzel_backend STATIC
+    platform/qt/Accessibility.cpp
     platform/qt/Display.cpp
     platform/qt/EndRequests.cpp
+    platform/qt/MemoWidget.cpp
     platform/qt/QtApplication.cpp
     platform/qt/QtForm.cpp
     platform/qt/TrackBarWidget.cpp

@@ -686,9 +686,14 @@ private:
 
 void Button::set_checked(bool checked)
 {
+    const bool was_checked = this->checked();
+    const bool radio = (GetWindowLongW(window_, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (checked && form && (GetWindowLongW(window_, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+    if (checked && form && radio)
         form->checked(this);
+    // As when the user does it: a check box that changes, a radio button that becomes checked.
+    if (checked != was_checked && (checked || !radio))
+        fire(callbacks_.clicked);
 }
 
 } // namespace
