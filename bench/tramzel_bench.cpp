@@ -2,7 +2,7 @@
 // program under an X server of its own, and the real stream tool, each figure beside the
 // reference it is judged against, from the same run.
 // Prints one `name: value` line per figure.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "Unit2.h"
 #include "open_windows.h"
 #include "posted_click.h"

@@ -4,6 +4,7 @@
 
 #include "platform/Classes.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/FormOwner.h"
 #include "platform/Product.h"
 #include "platform/Property.h"
 
@@ -17,7 +18,7 @@ class ApplicationPeer;
 class Timer;
 } // namespace platform
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public platform::FormOwner {
 public:
     // Becomes `Application`; the one instance lives for the whole of main. From here on a
     // request to end from outside (the system's or the session's, as the backend hears of it)
@@ -51,7 +52,7 @@ public:
 
     // The standard error display for the exception being handled: the silent abort shows
     // nothing; another exception shows its message; one of an unknown kind, an empty message.
-    void HandleException();
+    void HandleException() override;
     // Shows `message`, a full stop appended when its last character's code is above the full
     // stop's, titled `Title`: in a box with the error icon and an OK button.
     void ShowException(const std::string& message);
@@ -65,9 +66,9 @@ public:
     void DestroyForms();
 
     // The program's layout for the form class `name`; throws when it has none.
-    const platform::WindowLayout& Layout(const std::string& name) const;
+    const platform::WindowLayout& Layout(const std::string& name) const override;
     // The backend's half of the application.
-    platform::ApplicationPeer& Peer() const { return *peer_; }
+    platform::ApplicationPeer& Peer() const override { return *peer_; }
 
 private:
     // Tests that close the program and then go on start it afresh through this.

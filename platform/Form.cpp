@@ -1,20 +1,19 @@
 #include "platform/Form.h"
 
-#include "platform/Application.h"
 #include "platform/Backend.h"
-#include "platform/ErrorDisplay.h"
+#include "platform/FormOwner.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-TApplication& owning_application(TComponent* owner)
+platform::FormOwner& form_owner(TComponent* owner)
 {
-    auto* application = dynamic_cast<TApplication*>(owner);
-    if (!application)
+    auto* form_owner = dynamic_cast<platform::FormOwner*>(owner);
+    if (!form_owner)
         throw std::logic_error("a window's owner is the application");
-    return *application;
+    return *form_owner;
 }
 
 std::string kind_name(platform::ControlKind kind)
@@ -34,9 +33,9 @@ std::string kind_name(platform::ControlKind kind)
 } // namespace
 
 TForm::TForm(TComponent* Owner, const std::string& layout)
-    : application_(owning_application(Owner)),
-      layout_(application_.Layout(layout).description),
-      peer_(application_.Peer().form(application_.Layout(layout), [this] { Close(); }))
+    : owner_(form_owner(Owner)),
+      layout_(owner_.Layout(layout).description),
+      peer_(owner_.Peer().form(owner_.Layout(layout), [this] { Close(); }))
 {
 }
 
@@ -51,7 +50,7 @@ void TForm::BeforeDestruction()
     try {
         handler(this);
     } catch (...) {
-        platform::show_exception();
+        owner_.HandleException();
     }
 }
 
@@ -86,7 +85,7 @@ platform::ControlSite TForm::Site(const std::string& name, platform::ControlKind
     if (control->kind != kind)
         throw std::logic_error(layout_.name + ": the layout declares " + name + " as " + kind_name(control->kind)
             + ", the form binds " + kind_name(kind));
-    return {*peer_, application_.Peer(), *control};
+    return {*peer_, owner_.Peer(), *control};
 }
 
 void TForm::Adopt(const std::string& name, std::unique_ptr<TControl> control)

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-class TApplication;
 namespace platform {
+class FormOwner;
 class FormPeer;
 struct LayoutDescription;
 struct EventBinding;
@@ -24,7 +24,8 @@ struct EventBinding;
 class TForm : public TComponent {
 public:
     // Builds the window and its controls from the layout named `layout` (hidden). `Owner` is
-    // the application, which keeps the window in its list of windows and knows the layouts.
+    // the application, which keeps the window in its list of windows and hands it its layout
+    // and its error display (platform/FormOwner.h).
     TForm(TComponent* Owner, const std::string& layout);
     ~TForm() override;
 
@@ -76,7 +77,7 @@ private:
         const NamedEvent& event, std::set<std::string>& used);
     bool GetVisible() const;
 
-    TApplication& application_;
+    platform::FormOwner& owner_;
     const platform::LayoutDescription& layout_;
     // Declared before the controls, so destroyed after them.
     std::unique_ptr<platform::FormPeer> peer_;

@@ -1,6 +1,6 @@
 // The About and Sources windows, opened from the main window's flat buttons.
 #include "platform/qt/Text.h"
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "platform/Codec.h"
 #include "support.h"
 #include "typing.h"

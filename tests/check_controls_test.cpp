@@ -1,6 +1,6 @@
 // Check boxes and radio buttons of the layer's test window: whatever checks them runs their
 // click handler once.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "test_form.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // What a desktop expects of the windows: names for assistive technology, keyboard reach, and a
 // layout that holds at any scale.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "platform/Cp1251.h"
 #include "platform/qt/QtWording.h"
 #include "support.h"

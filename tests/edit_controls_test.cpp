@@ -1,7 +1,7 @@
 // The edit controls, which show a text box in a widget of the layer's test window.
 #include "platform/Codec.h"
 #include "platform/Controls.h"
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "support.h"
 #include "test_form.h"
 #include "typing.h"

@@ -1,5 +1,5 @@
 // The application's standard error display, and what reaches it.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "platform/Abort.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"

@@ -1,6 +1,6 @@
 // Faults from outside the program while it runs: the clock jumping, a hand-off failing while
 // the program closes.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "platform/Abort.h"
 #include "platform/HandOff.h"
 #include "platform/Thread.h"

@@ -1,5 +1,5 @@
 // Building windows from their layouts: every name must be known to both the layout and the code.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "test_form.h"

@@ -1,6 +1,6 @@
 // What a user can type or paste into the strip and the copy box: characters without a
 // Windows-1251 code, and far more text than the window holds.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "support.h"
 #include "typing.h"
 #include "window_fixture.h"

@@ -4,7 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Codec.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "test_form.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 // The main window, built from its layout and driven with real clicks and keys.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "platform/Abort.h"
 #include "platform/Cp1251.h"
 #include "support.h"

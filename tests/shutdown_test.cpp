@@ -1,6 +1,6 @@
 // Closing the main window under load: at the fastest speed, after any delay, with the other
 // windows open, and while a click is being handled inside a tick.
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "posted_click.h"
 #include "support.h"
 #include "window_fixture.h"

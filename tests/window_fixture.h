@@ -9,7 +9,7 @@
 #include "platform/Codec.h"
 #include "platform/HandOff.h"
 #include "platform/qt/Text.h"
-#include "platform/qt/Widgets.h"
+#include "qt_widgets.h"
 #include "support.h"
 #include "test_application.h"
 

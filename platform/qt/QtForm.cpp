@@ -5,7 +5,6 @@
 #include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/WaylandTitleBar.h"
-#include "platform/qt/Widgets.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -448,19 +447,14 @@ std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<vo
     return std::make_unique<Form>(layout, std::move(close_requested));
 }
 
-QWidget* widget_of(const TControl* control)
+QWidget* widget_of(const ControlPeer& control)
 {
-    return dynamic_cast<const WidgetHolder&>(control->Peer()).widget();
+    return dynamic_cast<const WidgetHolder&>(control).widget();
 }
 
-NativeWindow* window_of(FormPeer& form)
+QWidget* window_of(const FormPeer& form)
 {
-    return static_cast<Form&>(form).window();
-}
-
-QWidget* widget_of(const TForm* form)
-{
-    return window_of(form->Peer());
+    return static_cast<const Form&>(form).window();
 }
 
 } // namespace platform::qt

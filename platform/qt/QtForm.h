@@ -4,16 +4,13 @@
 
 #include "platform/Backend.h"
 
-namespace platform {
+class QWidget;
 
-class NativeWindow;
-
-namespace qt {
+namespace platform::qt {
 
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested);
-// The window of a form that make_form made.
-NativeWindow* window_of(FormPeer& form);
+// The window of a form that make_form made, and the widget of one of its controls.
+QWidget* window_of(const FormPeer& form);
+QWidget* widget_of(const ControlPeer& control);
 
-} // namespace qt
-
-} // namespace platform
+} // namespace platform::qt

@@ -16,9 +16,7 @@ set_target_properties(tramzel_backend PROPERTIES AUTOMOC ON)
 # The display watch reads the X server's events as Qt's X11 platform hands them on.
 find_path(XCB_INCLUDE_DIR xcb/xcb.h REQUIRED)
 target_include_directories(tramzel_backend PRIVATE ${XCB_INCLUDE_DIR})
-target_link_libraries(tramzel_backend PUBLIC tramzel_platform Qt6::Widgets)
-# The layer's application object makes the backend's (the two are one layer, in two libraries).
-target_link_libraries(tramzel_platform PUBLIC tramzel_backend)
+target_link_libraries(tramzel_backend PUBLIC tramzel_chars Qt6::Widgets)
 
 # What the backend makes of window descriptions (.ui files, after `glue`): uic's code for each,
 # which builds the window, compiled into `target` with `glue`_qt.cpp, which hands the program
