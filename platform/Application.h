@@ -22,7 +22,8 @@ class TApplication : public TComponent, public platform::FormOwner {
 public:
     // Becomes `Application`; the one instance lives for the whole of main. From here on a
     // request to end from outside (the system's or the session's, as the backend hears of it)
-    // closes the program as its close button does, once the message loop runs. Errors go to `errors` when given, else to the backend's box.
+    // closes the program as its close button does, once the message loop runs. Errors go to
+    // `errors` when given, else to the backend's box.
     explicit TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors = nullptr);
     // Destroys the windows, the last created first, and then closes the display.
     ~TApplication() override;

@@ -1,5 +1,5 @@
 // The few things the layer asks of the operating system itself, below any window toolkit: one
-// implementation per system (platform/linux/ here).
+// implementation per system (platform/linux/, platform/win32/).
 #pragma once
 
 #include <cstdint>
@@ -35,9 +35,10 @@ void set_idle_priority(std::thread::native_handle_type thread, bool idle);
 // What the local time is ahead of UTC at `unix_seconds`, in seconds.
 long local_offset_seconds(std::int64_t unix_seconds);
 
-// From now on `handler` runs, as a signal handler, when another program asks this one to end:
-// SIGTERM (a session logging out), SIGINT (Ctrl+C in a terminal), SIGHUP (the terminal closing).
-// With `interrupting`, a wait or a write that a request comes in is cut short; without, it
+// From now on `handler` runs, as a signal handler, when another program or the terminal asks
+// this one to end by a signal: on Linux SIGTERM (a session logging out), SIGINT (Ctrl+C) and
+// SIGHUP (the terminal closing); on Windows a console's Ctrl+C and Ctrl+Break. With
+// `interrupting`, a wait or a write that a request comes in during is cut short; without, it
 // goes on.
 void catch_end_requests(void (*handler)(int), bool interrupting);
 
@@ -46,8 +47,8 @@ int terminal_columns(int fd);
 // From now on `handler` runs, as a signal handler, when the terminal changes its size. Gives
 // false where the system does not say so: the caller then looks for itself.
 bool catch_terminal_resizes(void (*handler)(int));
-// Makes standard output write bytes as they are, and turns a reader that has gone into an
-// error of the write rather than a signal; lets a terminal on it take the ANSI control
+// Makes standard output write bytes as they are; makes a write whose reader has gone fail with
+// an error rather than end the program by a signal; lets a terminal on it take the ANSI control
 // sequences.
 void raw_standard_output();
 // Whether `error`, from a write to standard output, says that its reader has gone.

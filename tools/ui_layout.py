@@ -4,8 +4,10 @@
     ui_layout.py --header OUT.h --source OUT.cpp --namespace NAME FORM.ui [FORM.ui ...]
 
 Each .ui file's top widget becomes a function NAME::<its class>() giving its LayoutDescription.
-Every class, property and event below is carried; anything else in a .ui file stops the build
-with its name, so that no backend silently lacks what a window declares.
+Every class, property and event below is carried into the description; anything else in a .ui
+file stops the build with its name, so that nothing a window declares is lost on the way. Each
+backend then applies every field of the description, or refuses a window that sets one it cannot
+show, by the field's name (the list at the top of each backend's main file says which).
 """
 
 import argparse

@@ -17,7 +17,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 
@@ -106,12 +106,12 @@ QString between(const QString& message, QLatin1String before, QLatin1String afte
     QStringList missing;
     bool found_one = false;
     for (const auto& [type, message] : held_messages) {
-        if (QString name = between(message, QLatin1String(qt::platform_missing_wording), QLatin1String("\"")); !name.isEmpty())
+        if (QString name = between(message, QLatin1String(platform_missing_wording), QLatin1String("\"")); !name.isEmpty())
             missing << name;
-        found_one = found_one || message.startsWith(QLatin1String(qt::platform_failed_wording));
+        found_one = found_one || message.startsWith(QLatin1String(platform_failed_wording));
     }
     if (!missing.isEmpty() && !found_one) {
-        const QString installed = between(fatal_message, QLatin1String(qt::platforms_installed_wording), QLatin1String("."));
+        const QString installed = between(fatal_message, QLatin1String(platforms_installed_wording), QLatin1String("."));
         const bool one = missing.size() == 1;
         std::fprintf(stderr, "%s: cannot load the display platform%s \"%s\" that %s asked for (QT_QPA_PLATFORM=%s), so no window can be shown; the platforms installed are: %s\n",
             program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", asked ? asked : "unset",
@@ -136,9 +136,9 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     }
     // Qt's X11 and Wayland platforms warn of a broken connection and then call exit(); a
     // fatal message ends the process too.
-    if (watching && (type == QtFatalMsg || qt::says_connection_broke(message)))
+    if (watching && (type == QtFatalMsg || says_connection_broke(message)))
         end_without_display(display_broke);
-    if (watching && qt::says_connection_failed(message))
+    if (watching && says_connection_failed(message))
         end_without_display(wayland_connection_error(message).c_str());
     if (default_handler)
         default_handler(type, context, message);
@@ -228,4 +228,4 @@ WindowWatch::~WindowWatch()
         qt->removeNativeEventFilter(filter_.get());
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -11,7 +11,7 @@
 class QApplication;
 class QWidget;
 
-namespace platform {
+namespace platform::qt {
 
 // Opens the display for `program` (the name its messages start with); where there is none, the
 // line ends with `advice`, what to do instead. Qt's messages of the start-up are held back until
@@ -34,4 +34,4 @@ private:
     std::unique_ptr<Filter> filter_;
 };
 
-} // namespace platform
+} // namespace platform::qt

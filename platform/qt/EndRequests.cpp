@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 
@@ -19,9 +19,9 @@ void on_end_request(int)
 
 } // namespace
 
-void catch_end_requests(const Wakeup& wakeup)
+void wake_on_end_requests(const Wakeup& wakeup)
 {
-    end_request_fd = wakeup.Fd();
+    end_request_fd = wakeup.fd();
     platform::os::catch_end_requests(on_end_request, false);
 }
 
@@ -30,4 +30,4 @@ void ignore_end_requests()
     end_request_fd = -1;
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -3,13 +3,13 @@
 // the program as the main window's close button does.
 #pragma once
 
-namespace platform {
+namespace platform::qt {
 
 class Wakeup;
 
 // From now on a request wakes `wakeup`; the one before stops being woken.
-void catch_end_requests(const Wakeup& wakeup);
+void wake_on_end_requests(const Wakeup& wakeup);
 // From now on a request is ignored: the program is ending anyway, and `wakeup` is going.
 void ignore_end_requests();
 
-} // namespace platform
+} // namespace platform::qt

@@ -57,7 +57,7 @@ public:
     Application(const Product& product, const std::string& title, ApplicationCallbacks callbacks)
         : product_(product), title_(title), callbacks_(std::move(callbacks))
     {
-        catch_end_requests(end_request_wakeup_);
+        wake_on_end_requests(end_request_wakeup_);
     }
 
     ~Application() override
@@ -68,7 +68,7 @@ public:
 
     void open_display() override
     {
-        qt_ = platform::open_display(title_, product_.without_display);
+        qt_ = qt::open_display(title_, product_.without_display);
         describe_for_assistive_technology(QString::fromStdString(product_.display_name));
         // Closing the main window ends the program, whatever other windows are open.
         qt_->setQuitOnLastWindowClosed(false);
@@ -85,8 +85,8 @@ public:
         QCoreApplication::setApplicationName(QString::fromStdString(product_.application_id));
         QGuiApplication::setWindowIcon(program_icon(product_.icon));
 
-        end_request_wakeup_.Watch([this] { callbacks_.end_requested(); });
-        wakeup_.Watch([this] { callbacks_.woken(); });
+        end_request_wakeup_.watch([this] { callbacks_.end_requested(); });
+        wakeup_.watch([this] { callbacks_.woken(); });
     }
 
 
@@ -122,7 +122,7 @@ public:
 
     void process_events() override { QCoreApplication::processEvents(); }
 
-    void wake() noexcept override { wakeup_.Wake(); }
+    void wake() noexcept override { wakeup_.wake(); }
 
     void show_error(const std::string& title, const std::string& message) override
     {

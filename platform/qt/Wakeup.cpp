@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::qt {
 
 Wakeup::Wakeup() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
@@ -21,7 +21,7 @@ Wakeup::~Wakeup()
     ::close(fd_);
 }
 
-void Wakeup::Watch(std::function<void()> on_wake)
+void Wakeup::watch(std::function<void()> on_wake)
 {
     on_wake_ = std::move(on_wake);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
@@ -38,4 +38,4 @@ void Wakeup::wake(int fd) noexcept
     [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
 }
 
-} // namespace platform
+} // namespace platform::qt

@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-namespace platform {
+namespace platform::qt {
 
 class Wakeup {
 public:
@@ -20,11 +20,11 @@ public:
 
     // From now on, on the UI thread, `on_wake` runs after every wake() (several wakes before it
     // runs count as one). Needs Qt's application object; the wakes made before count too.
-    void Watch(std::function<void()> on_wake);
+    void watch(std::function<void()> on_wake);
     // Safe from any thread and in a signal handler.
-    void Wake() const noexcept { wake(fd_); }
+    void wake() const noexcept { wake(fd_); }
     static void wake(int fd) noexcept;
-    int Fd() const { return fd_; }
+    int fd() const { return fd_; }
 
 private:
     int fd_;
@@ -32,4 +32,4 @@ private:
     std::function<void()> on_wake_;
 };
 
-} // namespace platform
+} // namespace platform::qt

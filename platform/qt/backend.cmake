@@ -1,4 +1,4 @@
-# The Qt 6 backend (Linux): everything of the layer that touches Qt or X11.
+# The Qt 6 backend (Linux): everything of the layer that touches Qt, X11 or Wayland.
 # Included by the top CMakeLists.txt, in its scope.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
