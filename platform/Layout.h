@@ -1,7 +1,6 @@
 // A window's layout as data: what a window description (a .ui file) declares of the window and
-// of each control, made from the description at build time (tools/ui_layout.py). Every backend
-// reads it: the forms bind their controls and handlers by it, and a backend without a layout
-// builder of its own builds the window from it.
+// of each control, made from the description at build time (tools/ui_layout.py). The forms bind
+// their controls and handlers by it, and every backend builds the window from it alone.
 #pragma once
 
 #include <optional>
@@ -9,9 +8,6 @@
 #include <vector>
 
 namespace platform {
-
-// The backend's own window, for a backend that builds layouts with code of its own.
-class NativeWindow;
 
 struct Point {
     int x = 0;
@@ -96,11 +92,9 @@ struct LayoutDescription {
     std::vector<std::string> tab_order;
 };
 
+// A window's layout as a program hands it to the layer.
 struct WindowLayout {
     LayoutDescription description;
-    // How the backend builds the window, where it has a builder of its own for this layout;
-    // null where it builds the window from the description.
-    void (*build)(NativeWindow& window) = nullptr;
 };
 
 } // namespace platform

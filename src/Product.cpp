@@ -1,6 +1,6 @@
 #include "Product.h"
 
-#include "forms/Layouts.h"
+#include "program_layouts.h"
 
 platform::Product tramzel_product()
 {
@@ -12,6 +12,6 @@ platform::Product tramzel_product()
     // The windows' font, which only Windows has.
     product.font_substitutes = {{"MS Sans Serif", "Liberation Sans"}};
     product.without_display = "tramzel-stream --strip shows the strip in a terminal";
-    product.layouts = program_window_layouts();
+    product.layouts = {{program_layouts::TForm1()}, {program_layouts::TForm3()}, {program_layouts::TForm4()}};
     return product;
 }

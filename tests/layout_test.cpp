@@ -1,8 +1,10 @@
 // What the backend makes of a layout: every property the window descriptions carry, applied
-// once, on the layer's own test layout. (The converter's own tests check that the description
-// holds what the .ui file declares.)
+// once, on the layer's own test layout, and every field a kind of control cannot show refused
+// by name. (The converter's own tests check that the description holds what the .ui file
+// declares.)
 #include "platform/Application.h"
 #include "platform/Codec.h"
+#include "platform/qt/QtForm.h"
 #include "platform/qt/Text.h"
 #include "qt_widgets.h"
 #include "test_form.h"
@@ -14,7 +16,9 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using platform::qt::widget_of;
 
@@ -54,6 +58,21 @@ std::string shown_text(QWidget* widget)
     return text.toStdString();
 }
 
+// The widget class the backend makes for each kind of control.
+const char* widget_class(platform::ControlKind kind)
+{
+    switch (kind) {
+    case platform::ControlKind::edit: return "QLineEdit";
+    case platform::ControlKind::memo: return "platform::qt::MemoWidget";
+    case platform::ControlKind::track_bar: return "platform::qt::TrackBarWidget";
+    case platform::ControlKind::button: return "QPushButton";
+    case platform::ControlKind::speed_button: return "QToolButton";
+    case platform::ControlKind::check_box: return "QCheckBox";
+    case platform::ControlKind::radio_button: return "QRadioButton";
+    }
+    return "";
+}
+
 class Layout : public testing::Test {
 protected:
     TTestForm form;
@@ -86,6 +105,7 @@ TEST_F(Layout, EveryControlIsAsDeclared)
         SCOPED_TRACE(control.name);
         auto* widget = widget_of(&form)->findChild<QWidget*>(QString::fromStdString(control.name));
         ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), widget_class(control.kind));
         const auto& place = control.geometry;
         EXPECT_EQ(widget->geometry(), QRect(place.x, place.y, place.width, place.height));
         expect_font(widget->font(), control.font ? *control.font : declared.font);
@@ -127,6 +147,20 @@ TEST_F(Layout, EveryControlIsAsDeclared)
     }
 }
 
+TEST_F(Layout, TheControlsStackInTheDeclaredOrder)
+{
+    // Qt stacks a window's children in the order of its list, the last on top.
+    std::vector<std::string> stacked;
+    for (const QObject* child : widget_of(&form)->children()) {
+        if (child->isWidgetType() && !child->objectName().isEmpty())
+            stacked.push_back(child->objectName().toStdString());
+    }
+    std::vector<std::string> names;
+    for (const platform::LayoutControl& control : declared.controls)
+        names.push_back(control.name);
+    EXPECT_EQ(stacked, names);
+}
+
 TEST_F(Layout, TheControlsStartWithWhatIsDeclared)
 {
     // The boxes' texts, in Windows-1251; the positions and checks as the program reads them.
@@ -166,6 +200,55 @@ TEST_F(Layout, EveryDeclaredEventReachesItsHandler)
     EXPECT_EQ(form.events[form.TrackBar1], 1);
     EXPECT_EQ(form.events[form.Edit1], 2) << "a click and a change";
     EXPECT_EQ(form.events.count(form.SpeedButton1), 0u) << "bound to nothing";
+}
+
+// A layout that sets a field for a control of a kind that cannot show it is refused when the
+// window is built, naming the control and the field.
+TEST(LayoutRefusal, AFieldTheKindCannotShowIsRefusedByName)
+{
+    const struct {
+        const char* control;
+        const char* field;
+        std::function<void(platform::LayoutControl&)> set;
+    } cases[] = {
+        {"TrackBar1", "text", [](auto& c) { c.text.push_back('x'); }},
+        {"Edit1", "checked", [](auto& c) { c.checked = true; }},
+        {"Button1", "flat", [](auto& c) { c.flat = true; }},
+        {"Edit1", "tab_changes_focus", [](auto& c) { c.tab_changes_focus = true; }},
+        {"Edit1", "wraps", [](auto& c) { c.wraps = false; }},
+        {"CheckBox1", "vertical_scroll_bar", [](auto& c) { c.vertical_scroll_bar = platform::ScrollBar::always_on; }},
+        {"RadioButton1", "horizontal_scroll_bar", [](auto& c) { c.horizontal_scroll_bar = platform::ScrollBar::always_off; }},
+        {"Memo1", "minimum", [](auto& c) { c.minimum = 1; }},
+        {"Memo1", "maximum", [](auto& c) { c.maximum = 1; }},
+        {"Button1", "position", [](auto& c) { c.position = 1; }},
+        {"Edit1", "line_size", [](auto& c) { c.line_size = 2; }},
+        {"Edit1", "page_size", [](auto& c) { c.page_size = 2; }},
+        {"SpeedButton1", "ticks_below", [](auto& c) { c.ticks_below = true; }},
+        {"Memo1", "tick_interval", [](auto& c) { c.tick_interval = 3; }},
+        {"Edit1", "selection_start", [](auto& c) { c.selection_start = 1; }},
+        {"Edit1", "selection_end", [](auto& c) { c.selection_end = 1; }},
+    };
+    const platform::WindowLayout declared = Application->Layout("TTestForm");
+    EXPECT_NO_THROW(platform::qt::make_form(declared, [] {})) << "the layout as declared builds";
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.control) + "." + test.field);
+        platform::WindowLayout layout = declared;
+        bool found = false;
+        for (platform::LayoutControl& control : layout.description.controls) {
+            if (control.name == test.control) {
+                test.set(control);
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found);
+        try {
+            platform::qt::make_form(layout, [] {});
+            ADD_FAILURE() << "the window was built";
+        } catch (const std::logic_error& error) {
+            const std::string says = std::string(test.control) + ": the Qt backend has no " + test.field;
+            EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

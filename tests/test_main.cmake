@@ -2,12 +2,11 @@
 # that knows the layer's own test layout besides the program's; `gtest` names GoogleTest's
 # library as this build finds it.
 function(tramzel_test_main gtest)
-    add_library(tramzel_test_main STATIC main.cpp forms/test_layouts_built.cpp)
+    add_library(tramzel_test_main STATIC main.cpp forms/TestLayouts.cpp)
     target_include_directories(tramzel_test_main PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(tramzel_test_main PUBLIC tramzel_core ${gtest} ${ARGN})
     set(test_layout ${CMAKE_SOURCE_DIR}/platform/testing/TTestForm.ui)
     tramzel_layout_descriptions(tramzel_test_main test_layouts ${CMAKE_CURRENT_BINARY_DIR}/forms ${test_layout})
-    tramzel_backend_layouts(tramzel_test_main ${CMAKE_CURRENT_SOURCE_DIR}/forms/test_layouts ${test_layout})
 endfunction()
 
 # The core tests that need nothing of one system or toolkit: both builds run them.

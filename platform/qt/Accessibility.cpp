@@ -23,7 +23,7 @@ public:
 };
 
 // A window is a plain widget, which Qt would report as a filler. Its description is asked for
-// while the window is being made, before it is a NativeWindow; no other window of the program
+// while the window is being made, before it is a FormWindow; no other window of the program
 // is a plain widget.
 QAccessibleInterface* described(const QString&, QObject* object)
 {

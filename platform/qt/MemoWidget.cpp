@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace platform::qt {
+
 namespace {
 
 // Qt's raw text ends a line with a paragraph or line separator.
@@ -29,3 +31,5 @@ QMimeData* MemoWidget::createMimeDataFromSelection() const
     data->setText(with_line_feeds(textCursor().selectedText()));
     return data;
 }
+
+} // namespace platform::qt

@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+namespace platform::qt {
+
 class MemoWidget : public QPlainTextEdit {
     Q_OBJECT
 
@@ -17,3 +19,5 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override;
 };
+
+} // namespace platform::qt

@@ -1,12 +1,35 @@
 // The Qt backend's application: Qt's application object, its event loop, the wakes from other
 // threads and from signal handlers, and the error box.
+//
+// What the Qt 6 backend (Linux, on X11 and Wayland) carries:
+// - Of the layout (platform/Layout.h, built in QtForm.cpp), every field: the window's size,
+//   place, caption, font, colour, single border (a fixed size) and title-bar buttons; each
+//   control's kind (QLineEdit, MemoWidget, TrackBarWidget, QPushButton, QToolButton, QCheckBox,
+//   QRadioButton), place, font, colours, visibility, accessible name (read by AT-SPI), focus,
+//   text and check, a speed button's flatness, a memo's Tab, wrapping and scroll bars, a track
+//   bar's range, position, steps, ticks and selection; the stacking order and the tab order.
+//   A field set on a kind of control that cannot show it (a track bar's text, an edit box's
+//   range) refuses the window, by the control's and the field's names, when it is built.
+// - Of the backend's API (platform/Backend.h), all of it: the display opened or one line where
+//   there is none; windows and their close requests; the controls and their callbacks; single
+//   shot timers; the event loop and processing what is pending; wakes from any thread and from
+//   signal handlers (an eventfd); requests to end by SIGTERM, SIGINT and SIGHUP; the error box;
+//   the program ending with one line when the display goes or another program destroys the main
+//   window.
+// What it does not, and why:
+// - `session_ending` is never called: a Linux desktop ends a session by SIGTERM to its
+//   programs, which arrives as `end_requested`.
+// - Geometry is not scaled by the screen's dpi here: Qt scales a whole window itself
+//   (QT_SCALE_FACTOR, the screen's device pixel ratio), the layout's pixels being Qt's.
+// - On Wayland a window that asks for close alone draws a title bar of its own (Qt's would
+//   offer minimise and maximise, which a fixed window cannot honour there).
 #include "platform/Backend.h"
 
 #include "platform/Codec.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/EndRequests.h"
-#include "platform/qt/NativeWindow.h"
+#include "platform/qt/FormWindow.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/Wakeup.h"
@@ -103,8 +126,8 @@ public:
     void run(FormPeer& main_window) override
     {
         WindowWatch watch(*window_of(main_window), [](QWidget& window) {
-            if (auto* lost = dynamic_cast<NativeWindow*>(&window))
-                lost->ForgetNativeWindow();
+            if (auto* lost = dynamic_cast<FormWindow*>(&window))
+                lost->forget_destroyed_window();
         });
         // A loop of its own, which quit() ends alone: QCoreApplication::exit would also refuse
         // every event loop started after it, such as a test's next wait.

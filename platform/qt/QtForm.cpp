@@ -1,9 +1,10 @@
 #include "platform/qt/QtForm.h"
 
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/FormWindow.h"
 #include "platform/qt/MemoWidget.h"
-#include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/TrackBarWidget.h"
 #include "platform/qt/WaylandTitleBar.h"
 
 #include <QAbstractButton>
@@ -16,17 +17,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
-namespace platform {
+namespace platform::qt {
 
-void NativeWindow::ForgetNativeWindow()
+void FormWindow::forget_destroyed_window()
 {
     const QPoint place = pos();
     destroy(true, true);
@@ -34,15 +35,11 @@ void NativeWindow::ForgetNativeWindow()
     move(place);
 }
 
-void NativeWindow::closeEvent(QCloseEvent* event)
+void FormWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     close_requested_();
 }
-
-} // namespace platform
-
-namespace platform::qt {
 
 namespace {
 
@@ -69,6 +66,82 @@ Widget* as(QWidget* widget)
 QColor qt_colour(const Colour& colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
+}
+
+QFont qt_font(const Font& declared)
+{
+    QFont font;
+    font.setFamilies({QString::fromStdString(declared.family)});
+    font.setPointSize(declared.point_size);
+    if (declared.bold)
+        font.setBold(true);
+    if (declared.italic)
+        font.setItalic(true);
+    return font;
+}
+
+Qt::ScrollBarPolicy qt_policy(ScrollBar bar)
+{
+    switch (bar) {
+    case ScrollBar::always_off: return Qt::ScrollBarAlwaysOff;
+    case ScrollBar::always_on: return Qt::ScrollBarAlwaysOn;
+    case ScrollBar::as_needed: break;
+    }
+    return Qt::ScrollBarAsNeeded;
+}
+
+// The widget of each kind of control, made bare: its peer applies the rest of the layout.
+QWidget* make_widget(ControlKind kind, QWidget* window)
+{
+    switch (kind) {
+    case ControlKind::edit: return new QLineEdit(window);
+    case ControlKind::memo: return new MemoWidget(window);
+    case ControlKind::track_bar: return new TrackBarWidget(window);
+    case ControlKind::button: return new QPushButton(window);
+    case ControlKind::speed_button: return new QToolButton(window);
+    case ControlKind::check_box: return new QCheckBox(window);
+    case ControlKind::radio_button: return new QRadioButton(window);
+    }
+    throw std::logic_error("a control of no known kind");
+}
+
+// What each kind of control takes of the layout beyond what every control takes (its place,
+// font, colours, visibility, accessible name, whether it takes the focus). A layout that sets a
+// field for a control that cannot show it is refused, by the field's name, when the window is
+// built, rather than shown without it.
+void refuse_what_the_kind_lacks(const LayoutControl& control)
+{
+    const LayoutControl unset;
+    const ControlKind kind = control.kind;
+    const bool memo = kind == ControlKind::memo;
+    const bool track_bar = kind == ControlKind::track_bar;
+    const struct {
+        const char* field;
+        bool set;
+        bool taken;
+    } fields[] = {
+        {"text", control.text != unset.text, !track_bar},
+        {"checked", control.checked != unset.checked,
+            kind == ControlKind::check_box || kind == ControlKind::radio_button},
+        {"flat", control.flat != unset.flat, kind == ControlKind::speed_button},
+        {"tab_changes_focus", control.tab_changes_focus != unset.tab_changes_focus, memo},
+        {"wraps", control.wraps != unset.wraps, memo},
+        {"vertical_scroll_bar", control.vertical_scroll_bar != unset.vertical_scroll_bar, memo},
+        {"horizontal_scroll_bar", control.horizontal_scroll_bar != unset.horizontal_scroll_bar, memo},
+        {"minimum", control.minimum != unset.minimum, track_bar},
+        {"maximum", control.maximum != unset.maximum, track_bar},
+        {"position", control.position != unset.position, track_bar},
+        {"line_size", control.line_size != unset.line_size, track_bar},
+        {"page_size", control.page_size != unset.page_size, track_bar},
+        {"ticks_below", control.ticks_below != unset.ticks_below, track_bar},
+        {"tick_interval", control.tick_interval != unset.tick_interval, track_bar},
+        {"selection_start", control.selection_start != unset.selection_start, track_bar},
+        {"selection_end", control.selection_end != unset.selection_end, track_bar},
+    };
+    for (const auto& field : fields) {
+        if (field.set && !field.taken)
+            throw std::logic_error(control.name + ": the Qt backend has no " + field.field + " for this kind of control");
+    }
 }
 
 // A click on an edit box: the left button released over it.
@@ -126,15 +199,22 @@ private:
     std::function<void()> editing_;
 };
 
-// The part every control peer shares: the widget, what the layout says of its colours and
-// visibility, and a context that the peer's connections hang on, so that they end with the
-// peer even though the widget lives on until its window goes.
+// The part every control peer shares: the widget, what the layout says of every control (its
+// font, colours, accessible name, focus and visibility; its place the window gave it), and a
+// context that the peer's connections hang on, so that they end with the peer even though the
+// widget lives on until its window goes.
 template <class Peer>
 class Control : public Peer, public WidgetHolder {
 public:
     Control(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
         : WidgetHolder(widget), callbacks_(std::move(callbacks))
     {
+        if (layout.font)
+            widget->setFont(qt_font(*layout.font));
+        if (!layout.accessible_name.empty())
+            widget->setAccessibleName(QString::fromStdString(layout.accessible_name));
+        if (!layout.takes_focus)
+            widget->setFocusPolicy(Qt::NoFocus);
         QPalette palette = widget->palette();
         if (layout.colour)
             palette.setColor(QPalette::Base, qt_colour(*layout.colour));
@@ -176,6 +256,7 @@ public:
     {
         // A native edit box has no length limit of its own; Qt's default would cut at 32767.
         line_->setMaxLength(INT_MAX);
+        line_->setText(QString::fromStdString(layout.text));
         QObject::connect(line_, &QLineEdit::textEdited, context(), [this](const QString& text) {
             if (callbacks_.edited)
                 callbacks_.edited(to_u16(text));
@@ -222,6 +303,11 @@ public:
     Memo(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
         : Control(as<MemoWidget>(widget), layout, std::move(callbacks)), memo_(static_cast<MemoWidget*>(widget))
     {
+        memo_->setTabChangesFocus(layout.tab_changes_focus);
+        memo_->setVerticalScrollBarPolicy(qt_policy(layout.vertical_scroll_bar));
+        memo_->setHorizontalScrollBarPolicy(qt_policy(layout.horizontal_scroll_bar));
+        memo_->setLineWrapMode(layout.wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        memo_->setPlainText(QString::fromStdString(layout.text));
         QObject::connect(memo_, &QPlainTextEdit::textChanged, context(), [this] {
             if (!showing_ && callbacks_.edited)
                 callbacks_.edited(to_u16(memo_->shownText()));
@@ -265,8 +351,17 @@ private:
 class TrackBar : public Control<TrackBarPeer> {
 public:
     TrackBar(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
-        : Control(as<QSlider>(widget), layout, std::move(callbacks)), slider_(static_cast<QSlider*>(widget))
+        : Control(as<TrackBarWidget>(widget), layout, std::move(callbacks)), slider_(static_cast<TrackBarWidget*>(widget))
     {
+        slider_->setMinimum(layout.minimum);
+        slider_->setMaximum(layout.maximum);
+        slider_->setValue(layout.position);
+        slider_->setSingleStep(layout.line_size);
+        slider_->setPageStep(layout.page_size);
+        slider_->setTickPosition(layout.ticks_below ? QSlider::TicksBelow : QSlider::NoTicks);
+        slider_->setTickInterval(layout.tick_interval);
+        slider_->setSelStart(layout.selection_start);
+        slider_->setSelEnd(layout.selection_end);
         QObject::connect(slider_, &QSlider::valueChanged, context(), [this] { fire(callbacks_.changed); });
     }
 
@@ -274,7 +369,7 @@ public:
     void set_position(int position) override { slider_->setValue(position); }
 
 private:
-    QSlider* slider_;
+    TrackBarWidget* slider_;
 };
 
 class Button : public Control<ButtonPeer> {
@@ -282,6 +377,11 @@ public:
     Button(QAbstractButton* button, const LayoutControl& layout, ControlCallbacks callbacks)
         : Control(button, layout, std::move(callbacks)), button_(button)
     {
+        button_->setText(QString::fromStdString(layout.text));
+        if (auto* speed_button = qobject_cast<QToolButton*>(button_))
+            speed_button->setAutoRaise(layout.flat);
+        // Checked before the peer hears of changes: the layout's check is no click.
+        button_->setChecked(layout.checked);
         // A check box that changes, and a radio button that becomes checked, by whatever means
         // (the mouse, a key, assistive technology, the program), is clicked once, as a native one
         // is; a click on a radio button already checked changes nothing.
@@ -371,12 +471,25 @@ private:
 class Form : public FormPeer {
 public:
     Form(const WindowLayout& layout, std::function<void()> close_requested)
-        : window_(std::make_unique<NativeWindow>(std::move(close_requested)))
+        : window_(std::make_unique<FormWindow>(std::move(close_requested)))
     {
         const LayoutDescription& declared = layout.description;
-        if (!layout.build)
-            throw std::logic_error(declared.name + ": the Qt backend builds windows with the layout's uic code, and it has none");
-        layout.build(*window_);
+        window_->setObjectName(QString::fromStdString(declared.name));
+        window_->resize(declared.geometry.width, declared.geometry.height);
+        window_->setFont(qt_font(declared.font));
+        window_->setWindowTitle(QString::fromStdString(declared.caption));
+        // Every control is made now, in the description's order, which stacks them (each over
+        // those before it), and handed to the layer's control when it binds it.
+        for (const LayoutControl& control : declared.controls) {
+            refuse_what_the_kind_lacks(control);
+            QWidget* widget = make_widget(control.kind, window_.get());
+            widget->setObjectName(QString::fromStdString(control.name));
+            const Rect& at = control.geometry;
+            widget->setGeometry(at.x, at.y, at.width, at.height);
+            made_.emplace_back(control.name, widget);
+        }
+        for (std::size_t i = 1; i < declared.tab_order.size(); ++i)
+            QWidget::setTabOrder(made(declared.tab_order[i - 1]), made(declared.tab_order[i]));
         window_->setWindowFlags(window_flags(declared));
         if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && draws_own_title_bar())
             add_title_bar(*window_);
@@ -395,18 +508,18 @@ public:
     std::unique_ptr<EditPeer> edit(const LayoutControl& control, ControlCallbacks callbacks) override
     {
         if (control.kind == ControlKind::memo)
-            return std::make_unique<Memo>(child(control), control, std::move(callbacks));
-        return std::make_unique<LineEdit>(child(control), control, std::move(callbacks));
+            return std::make_unique<Memo>(made(control.name), control, std::move(callbacks));
+        return std::make_unique<LineEdit>(made(control.name), control, std::move(callbacks));
     }
 
     std::unique_ptr<TrackBarPeer> track_bar(const LayoutControl& control, ControlCallbacks callbacks) override
     {
-        return std::make_unique<TrackBar>(child(control), control, std::move(callbacks));
+        return std::make_unique<TrackBar>(made(control.name), control, std::move(callbacks));
     }
 
     std::unique_ptr<ButtonPeer> button(const LayoutControl& control, ControlCallbacks callbacks) override
     {
-        return std::make_unique<Button>(button_widget(child(control), control.kind), control, std::move(callbacks));
+        return std::make_unique<Button>(button_widget(made(control.name), control.kind), control, std::move(callbacks));
     }
 
     void show() override
@@ -425,18 +538,20 @@ public:
     void hide() override { window_->hide(); }
     bool visible() const override { return window_->isVisible(); }
 
-    NativeWindow* window() const { return window_.get(); }
+    FormWindow* window() const { return window_.get(); }
 
 private:
-    QWidget* child(const LayoutControl& control) const
+    QWidget* made(const std::string& name) const
     {
-        auto* widget = window_->findChild<QWidget*>(QString::fromStdString(control.name), Qt::FindDirectChildrenOnly);
-        if (!widget)
-            throw std::logic_error("the window has no widget " + control.name);
-        return widget;
+        auto widget = std::find_if(made_.begin(), made_.end(), [&](const auto& control) { return control.first == name; });
+        if (widget == made_.end())
+            throw std::logic_error(window_->objectName().toStdString() + ": the window has no control " + name);
+        return widget->second;
     }
 
-    std::unique_ptr<NativeWindow> window_;
+    std::unique_ptr<FormWindow> window_;
+    // The controls' widgets, in the description's order; the window owns them.
+    std::vector<std::pair<std::string, QWidget*>> made_;
     bool framed_once_ = false;
 };
 

@@ -1,5 +1,4 @@
-// The Qt backend's windows and controls: a window built by the layout's uic code, and its
-// controls' widgets found by name.
+// The Qt backend's windows and controls, each widget made and set from the window's layout.
 #pragma once
 
 #include "platform/Backend.h"

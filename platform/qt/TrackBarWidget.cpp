@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
+namespace platform::qt {
+
 TrackBarWidget::TrackBarWidget(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
 void TrackBarWidget::setSelStart(int value)
@@ -98,3 +100,5 @@ void TrackBarWidget::mousePressEvent(QMouseEvent* event)
     QSlider::mousePressEvent(&moved);
     event->setAccepted(moved.isAccepted());
 }
+
+} // namespace platform::qt

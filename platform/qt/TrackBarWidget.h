@@ -1,11 +1,14 @@
 // A horizontal slider that also draws a selection range in its groove (display only) and a
 // sunken 3-D border, as the speed slider's layout asks, and that pages toward a press anywhere
-// on it, as a native track bar does.
+// on it, as a native track bar does. Its selection is a property too, so that Qt Designer
+// shows and edits it in the window descriptions.
 #pragma once
 
 #include <QSlider>
 #include <QStyle>
 #include <utility>
+
+namespace platform::qt {
 
 class TrackBarWidget : public QSlider {
     Q_OBJECT
@@ -31,3 +34,5 @@ private:
     int sel_start_ = 0;
     int sel_end_ = 0;
 };
+
+} // namespace platform::qt

@@ -18,15 +18,6 @@ find_path(XCB_INCLUDE_DIR xcb/xcb.h REQUIRED)
 target_include_directories(tramzel_backend PRIVATE ${XCB_INCLUDE_DIR})
 target_link_libraries(tramzel_backend PUBLIC tramzel_chars Qt6::Widgets)
 
-# What the backend makes of window descriptions (.ui files, after `glue`): uic's code for each,
-# which builds the window, compiled into `target` with `glue`_qt.cpp, which hands the program
-# each layout with its builder.
-function(tramzel_backend_layouts target glue)
-    qt_wrap_ui(headers ${ARGN})
-    target_sources(${target} PRIVATE ${headers} ${glue}_qt.cpp)
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
-endfunction()
-
 # The program's icon `name`, from DIR/hicolor/NxN/`name`.png, as resources of `target`.
 function(tramzel_backend_icon target name dir)
     set(files)

@@ -1,20 +1,20 @@
-// A window of the Qt backend: the widget a layout is built on (by uic's code), which hands its
-// close button to the form.
+// A window of the Qt backend: the widget a form's controls stand on, which hands its close
+// button to the form.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
-namespace platform {
+namespace platform::qt {
 
-class NativeWindow : public QWidget {
+class FormWindow : public QWidget {
 public:
-    explicit NativeWindow(std::function<void()> close_requested) : close_requested_(std::move(close_requested)) {}
+    explicit FormWindow(std::function<void()> close_requested) : close_requested_(std::move(close_requested)) {}
 
     // Another program destroyed the window: Qt would go on using the window the server no
     // longer has, and show nothing. It is hidden, and the next show makes it anew, controls,
     // texts and place as they were.
-    void ForgetNativeWindow();
+    void forget_destroyed_window();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -23,4 +23,4 @@ private:
     std::function<void()> close_requested_;
 };
 
-} // namespace platform
+} // namespace platform::qt

@@ -2,13 +2,13 @@
 
 #include "test_layouts.h"
 
-std::vector<platform::WindowLayout> test_window_layouts_built_by(void (*build)(platform::NativeWindow&))
+std::vector<platform::WindowLayout> test_window_layouts()
 {
-    platform::WindowLayout stray{test_layouts::TTestForm(), build};
+    platform::WindowLayout stray{test_layouts::TTestForm()};
     stray.description.name = "TTestFormStrayEvent";
     for (platform::LayoutControl& control : stray.description.controls) {
         if (control.name == "Button1")
             control.events.push_back({"OnChange", "Button1Click"});
     }
-    return {{test_layouts::TTestForm(), build}, stray};
+    return {{test_layouts::TTestForm()}, stray};
 }
