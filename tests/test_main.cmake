@@ -14,6 +14,7 @@ set(portable_core_tests
     clock_test.cpp
     codec_test.cpp
     edit_view_test.cpp
+    fit_test.cpp
     generator_test.cpp
     letter_law_test.cpp
     letter_model_test.cpp

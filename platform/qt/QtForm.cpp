@@ -1,5 +1,6 @@
 #include "platform/qt/QtForm.h"
 
+#include "platform/Fit.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/MemoWidget.h"
@@ -428,9 +429,12 @@ Qt::WindowFlags window_flags(const LayoutDescription& layout)
     return flags;
 }
 
-// A window whose place would put part of it off the screen (a small screen, a large scale) is
-// moved just enough to fit, or to the screen's top left corner when it is larger than the
-// screen; wherever it fits, its place stays as it is.
+Rect rect_of(const QRect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// Moves the window, frame and all, onto the screen its middle is on (platform/Fit.h).
 void fit_on_screen(QWidget& window)
 {
     const QRect frame = window.frameGeometry();
@@ -439,12 +443,9 @@ void fit_on_screen(QWidget& window)
         screen = window.screen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    QPoint place = frame.topLeft();
-    place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - frame.width())));
-    place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - frame.height())));
-    if (place != frame.topLeft())
-        window.move(place);
+    const Point place = fitted_place(rect_of(frame), rect_of(screen->availableGeometry()));
+    if (place.x != frame.x() || place.y != frame.y())
+        window.move(place.x, place.y);
 }
 
 // A window manager frames a window only once it is first mapped, so the first fit knows only
