@@ -1,6 +1,6 @@
 // The Windows program's figures, under Wine (or on Windows): the real tick loop against a bare
 // two-thread hand-off that looks at the message queue once a round, measured in the same run;
-// the strip's characters a second at two slider positions against the rate law; medians of
+// the strip's characters a second at three slider positions against the rate law; medians of
 // three samples each, interleaved.
 #include "Product.h"
 #include "StreamRules.h"
@@ -109,7 +109,7 @@ int main()
     std::printf("wine_bare_hand_offs_per_s %.0f\n", median(bare));
     std::printf("wine_ticks_per_s %.0f\n", median(ticks));
     std::printf("wine_ticks_ratio %.2f (target >= 0.8)\n", median(ticks) / median(bare));
-    for (int position : {150, 170}) {
+    for (int position : {150, 170, 200}) {
         std::vector<double> rates;
         for (int round = 0; round < 3; ++round)
             rates.push_back(characters_per_s(position));
