@@ -1,7 +1,7 @@
 // The Windows program (tramzel.exe) under Wine, on an X server of its own, used as a person
 // uses it: through the server's input (XTest), its clipboard and its pixels.
 //   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]
-// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1 or 1.5) gives.
+// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1, 1.5 or 2) gives.
 #include "platform/Cp1251.h"
 #include "x_session.h"
 
@@ -327,9 +327,34 @@ void the_session_ending_ends_it(Session& session, const char*)
     std::printf("wine window: the session's end ended the program with exit code 0\n");
 }
 
+// On a screen narrower than the main window at this scale (1.5 times the pixels on 1024 x 768,
+// twice on 1280 x 1024), the window starts at the screen's left edge, at its declared height,
+// its whole height on the screen and the screen's whole width covered by it; the rest of it lies
+// off the screen's right edge.
+void a_window_wider_than_the_screen_starts_at_its_left(Session& session, const char*)
+{
+    const XRectangle place = session.Place(session.MainWindow());
+    const int screen_width = DisplayWidth(session.X(), DefaultScreen(session.X()));
+    const int screen_height = DisplayHeight(session.X(), DefaultScreen(session.X()));
+    const std::string where = std::to_string(place.width) + "x" + std::to_string(place.height) + " at "
+        + std::to_string(place.x) + "," + std::to_string(place.y) + " on " + std::to_string(screen_width) + "x"
+        + std::to_string(screen_height);
+    // The client area, inside the frame (Wine's or the window manager's) at the screen's edge.
+    check(place.x >= 0 && place.x < 12, "the main window does not start at the left edge: " + where);
+    check(place.x + place.width >= screen_width, "the main window does not reach across the screen: " + where);
+    check(place.height == at(214), "the main window's client area is " + where);
+    const int top = at(113);
+    check(place.y > top && place.y < top + 50, "the main window left its declared height: " + where);
+    check(place.y + place.height <= screen_height, "the main window runs off the screen's bottom: " + where);
+    std::printf("wine window: on %dx%d at %.0f dpi the main window's client area is %s\n", screen_width,
+        screen_height, 96 * scale, where.c_str());
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* argument);
+    // A screen too narrow for the main window at the scale, rather than one it fits on.
+    bool narrow_screen = false;
 };
 
 constexpr Scenario scenarios[] = {
@@ -340,6 +365,7 @@ constexpr Scenario scenarios[] = {
     {"other-windows", the_other_windows},
     {"closing", closing_ends_with_code_zero},
     {"session-end", the_session_ending_ends_it},
+    {"narrow-screen", a_window_wider_than_the_screen_starts_at_its_left, true},
 };
 
 } // namespace
@@ -363,7 +389,10 @@ int main(int argc, char** argv)
     pid_t manager = -1;
     try {
         // At 1.5 times the pixels the main window needs a wider screen to stand at its place.
-        Session session(argv[2], {"wine", argv[3]}, scale > 1 ? "1920x1200x24" : "1280x1024x24", [&](const std::string& display) {
+        const char* screen = scale > 1 ? "1920x1200x24" : "1280x1024x24";
+        if (scenario->narrow_screen)
+            screen = scale >= 2 ? "1280x1024x24" : "1024x768x24";
+        Session session(argv[2], {"wine", argv[3]}, screen, [&](const std::string& display) {
             if (!window_manager)
                 return;
             manager = fork();
