@@ -153,8 +153,9 @@ void expect_laid_out_at(HWND window, int dpi)
 
 } // namespace
 
-// This test program carries the program's own manifest. Wine 8 knows per-monitor awareness
-// but not its second version, and takes the manifest's next choice, as Windows 8.1 does.
+// This test program carries the program's own manifest. Wine 8 reports the process aware of
+// each screen's dpi, but does not tell the second version of that awareness apart from the
+// first: the manifest's first choice is read back as the system's own parser took it.
 TEST(Dpi, TheProgramIsAwareOfEachScreensDpi)
 {
     EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
