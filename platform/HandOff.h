@@ -50,8 +50,9 @@ public:
 
     // On the UI thread, when the process is to end from inside the calls it is running (the
     // session's end may come while a tick processes events): their workers are let go as
-    // though each call had raised `error`, so that they can end before the process does. A call
-    // that returns after all is not answered again.
+    // though each call had raised `error`, so that they can end before the process does. From
+    // then on a call must not touch what its worker handed over (the worker may have freed it);
+    // should it return after all, it is not answered again.
     void release_running_calls(std::exception_ptr error);
 
     // On the UI thread: how many calls it has run so far.

@@ -88,14 +88,21 @@ TEST(HandOff, AWorkerLetGoFromInsideItsCallGetsTheError)
     platform::HandOffQueue queue;
     std::atomic<bool> aborted{false};
     std::atomic<bool> returned{false};
+    bool running_before = false, running_after = true;
     std::thread worker([&] {
         try {
             queue.call(&worker, [&] {
-                EXPECT_TRUE(queue.running_call_of(&worker));
-                queue.release_running_calls(std::make_exception_ptr(EAbort()));
-                EXPECT_FALSE(queue.running_call_of(&worker));
+                // Once let go, the worker frees this call's closure: what the call needs after
+                // that it keeps on its own thread's stack.
+                platform::HandOffQueue& own_queue = queue;
+                const void* caller = &worker;
+                std::atomic<bool>& ended = aborted;
+                bool& after = running_after;
+                running_before = own_queue.running_call_of(caller);
+                own_queue.release_running_calls(std::make_exception_ptr(EAbort()));
+                after = own_queue.running_call_of(caller);
                 // The worker goes on while its call is still running.
-                while (!aborted)
+                while (!ended)
                     std::this_thread::yield();
             });
         } catch (const EAbort&) {
@@ -108,6 +115,8 @@ TEST(HandOff, AWorkerLetGoFromInsideItsCallGetsTheError)
         queue.run_pending();
     }));
     worker.join();
+    EXPECT_TRUE(running_before);
+    EXPECT_FALSE(running_after);
     EXPECT_TRUE(aborted);
     EXPECT_EQ(queue.calls_run(), 1u);
 }
