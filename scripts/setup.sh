@@ -17,7 +17,8 @@ packages=(
     fonts-liberation fonts-freefont-ttf
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
     qt6-translations-l10n
-    weston qt6-wayland tmux
+    weston qt6-wayland tmux openbox
+    dbus-daemon at-spi2-core python3-pyatspi xclip
 )
 # The Windows program: the cross compiler, Wine (32-bit, from the i386 architecture), NSIS, and
 # what the Wine tests use: GoogleTest's sources, a window manager, xdotool.
