@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -83,6 +84,11 @@ void adjust_window_rect(RECT& client, DWORD style, int dpi)
 }
 
 class Form;
+
+bool radio(HWND control)
+{
+    return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
 
 // What every control of this backend has: its window, its font and colours, and the events its
 // window's messages bring.
@@ -353,11 +359,7 @@ public:
         }
         InvalidateRect(window_, nullptr, TRUE);
     }
-    void notified(WORD code) override
-    {
-        if (code == BN_CLICKED)
-            fire(callbacks_.clicked);
-    }
+    void notified(WORD code) override;
 
     Form* form = nullptr;
 
@@ -532,21 +534,41 @@ public:
     }
 
     // Moves the focus to the next control that Tab reaches from the focused one (the previous
-    // with Shift): a visible one, and of the radio buttons the checked one only.
+    // with Shift).
     void tab(bool backward)
     {
-        if (tab_order_.empty())
-            return;
-        const auto count = static_cast<long>(tab_order_.size());
-        auto at = std::find(tab_order_.begin(), tab_order_.end(), GetFocus());
-        long from = at == tab_order_.end() ? (backward ? 0 : -1) : at - tab_order_.begin();
-        for (long step = 1; step <= count; ++step) {
-            HWND next = tab_order_[static_cast<std::size_t>(((from + (backward ? -step : step)) % count + count) % count)];
-            if (IsWindowVisible(next) && IsWindowEnabled(next) && !unchecked_radio(next)) {
-                SetFocus(next);
-                return;
-            }
+        if (HWND next = tab_stop_after(GetFocus(), backward))
+            SetFocus(next);
+    }
+
+    // An arrow key on a radio button selects the next of the window's radio buttons in their
+    // order on the screen (the previous with Left and Up), round from the last to the first, and
+    // clicks it as the user would; gives whether `from` was one. The layout stacks the controls
+    // in its own order, which is not the screen's, so Windows' own walk through the group in
+    // that stacking order is not used.
+    bool arrow(HWND from, bool backward)
+    {
+        std::vector<HWND> group;
+        for (const Button* button : radios_) {
+            HWND window = button->window();
+            if (window == from || (IsWindowVisible(window) && IsWindowEnabled(window)))
+                group.push_back(window);
         }
+        if (std::find(group.begin(), group.end(), from) == group.end())
+            return false;
+        std::sort(group.begin(), group.end(), [](HWND a, HWND b) {
+            RECT first, second;
+            GetWindowRect(a, &first);
+            GetWindowRect(b, &second);
+            return std::pair(first.top, first.left) < std::pair(second.top, second.left);
+        });
+        const auto at = std::find(group.begin(), group.end(), from);
+        const auto count = static_cast<long>(group.size());
+        HWND next = group[static_cast<std::size_t>(((at - group.begin() + (backward ? -1 : 1)) % count + count) % count)];
+        SetFocus(next);
+        if (SendMessageW(next, BM_GETCHECK, 0, 0) != BST_CHECKED)
+            SendMessageW(next, BM_CLICK, 0, 0);
+        return true;
     }
 
     ~Form() override
@@ -599,6 +621,39 @@ public:
     HWND window() const { return window_; }
 
 private:
+    // The control that Tab reaches from `from` (from before the first, when `from` is none of
+    // the tab order): a visible and enabled one, and of the radio buttons the checked one only.
+    HWND tab_stop_after(HWND from, bool backward) const
+    {
+        const auto count = static_cast<long>(tab_order_.size());
+        auto at = std::find(tab_order_.begin(), tab_order_.end(), from);
+        long start = at == tab_order_.end() ? (backward ? 0 : -1) : at - tab_order_.begin();
+        for (long step = 1; step <= count; ++step) {
+            HWND next = tab_order_[static_cast<std::size_t>(((start + (backward ? -step : step)) % count + count) % count)];
+            if (IsWindowVisible(next) && IsWindowEnabled(next) && !unchecked_radio(next))
+                return next;
+        }
+        return nullptr;
+    }
+
+    // What Windows' dialog manager does for its dialogs, and a window does not do by itself:
+    // a window that goes inactive keeps in mind which of its controls had the focus, and
+    // gives it back when it is active again; one that has none to give back (it opens, or that
+    // control is hidden now) gives it to its first tab stop.
+    void keep_focus()
+    {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus))
+            focused_ = focus;
+    }
+    void give_focus_back()
+    {
+        const bool usable = focused_ && IsWindow(focused_) && IsChild(window_, focused_) && IsWindowVisible(focused_)
+            && IsWindowEnabled(focused_);
+        if (HWND control = usable ? focused_ : tab_stop_after(nullptr, false))
+            SetFocus(control);
+    }
+
     static void register_class()
     {
         static const bool registered = [] {
@@ -632,6 +687,15 @@ private:
         switch (message) {
         case WM_CLOSE:
             close_requested_();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(w) == WA_INACTIVE)
+                keep_focus();
+            else if (!HIWORD(w)) // not while minimised
+                give_focus_back();
+            return 0;
+        case WM_SETFOCUS:
+            give_focus_back();
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;
@@ -688,11 +752,10 @@ private:
     // A radio button that Tab passes over: the group is entered at its checked one.
     bool unchecked_radio(HWND control) const
     {
-        auto is_radio = [](HWND window) { return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON; };
-        if (!is_radio(control) || SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        if (!radio(control) || SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
             return false;
         return std::any_of(made_.begin(), made_.end(), [&](const auto& made) {
-            return is_radio(made.second) && SendMessageW(made.second, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            return radio(made.second) && SendMessageW(made.second, BM_GETCHECK, 0, 0) == BST_CHECKED;
         });
     }
 
@@ -784,18 +847,30 @@ private:
     std::map<HWND, Native*> natives_;
     std::vector<Button*> radios_;
     std::vector<HWND> tab_order_;
+    HWND focused_ = nullptr;
 };
 
 void Button::set_checked(bool checked)
 {
     const bool was_checked = this->checked();
-    const bool radio = (GetWindowLongW(window_, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+    const bool is_radio = radio(window_);
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (checked && form && radio)
+    if (checked && form && is_radio)
         form->checked(this);
     // As when the user does it: a check box that changes, a radio button that becomes checked.
-    if (checked != was_checked && (checked || !radio))
+    if (checked != was_checked && (checked || !is_radio))
         fire(callbacks_.clicked);
+}
+
+void Button::notified(WORD code)
+{
+    if (code != BN_CLICKED)
+        return;
+    // Windows unchecks the others of a radio button's group by their stacking, which here is
+    // the layout's and not the group's.
+    if (form && radio(window_) && checked())
+        form->checked(this);
+    fire(callbacks_.clicked);
 }
 
 } // namespace
@@ -811,11 +886,16 @@ bool dialog_message(MSG& message)
     auto form = form_windows().find(root);
     if (!root || form == form_windows().end())
         return false;
-    // Tab follows the layout's order, which is not the order the controls are stacked in.
+    // Tab and the arrows among radio buttons follow the layout's order and the screen's, which
+    // are not the order the controls are stacked in.
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {
         form->second->tab(GetKeyState(VK_SHIFT) & 0x8000);
         return true;
     }
+    if (message.message == WM_KEYDOWN && (message.wParam == VK_LEFT || message.wParam == VK_UP
+            || message.wParam == VK_RIGHT || message.wParam == VK_DOWN)
+        && form->second->arrow(message.hwnd, message.wParam == VK_LEFT || message.wParam == VK_UP))
+        return true;
     return IsDialogMessageW(root, &message);
 }
 
