@@ -39,6 +39,10 @@ TApplication::TApplication(platform::Product product, std::unique_ptr<platform::
             .woken = [] { platform::hand_offs().run_pending(); },
             .session_ending = [this] {
                 Terminate();
+                // The session's end may come inside a tick, and the tick never returns (the
+                // process ends here): its worker gets the abort that the tick would have
+                // raised, so that it ends, and the windows can wait for it.
+                platform::hand_offs().release_running_calls(std::make_exception_ptr(EAbort()));
                 DestroyForms();
             }});
 }

@@ -89,7 +89,7 @@ struct ApplicationCallbacks {
     // On the UI thread, after wake().
     std::function<void()> woken{};
     // The user's session is ending, and the process with it once this returns: the program
-    // must end before.
+    // must end before. It may come while a tick processes events, since the system sends it.
     std::function<void()> session_ending{};
 };
 

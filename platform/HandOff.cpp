@@ -42,7 +42,7 @@ void HandOffQueue::run_pending()
     // Looking out for the next call only helps when the worker can run meanwhile, on another
     // processor; on the same one it would only keep the worker waiting.
     static const bool worth_looking_out = os::several_processors();
-    const bool outermost = running_callers_.empty();
+    const bool outermost = running_.empty();
     const auto batch_end = Clock::now() + longest_batch;
     while (Request* request = next_request(outermost, batch_end)) {
         run(*request);
@@ -80,14 +80,20 @@ HandOffQueue::Request* HandOffQueue::next_request(bool outermost, Clock::time_po
 void HandOffQueue::run(Request& request)
 {
     share_.call_from(request.thread);
-    running_callers_.push_back(request.caller);
+    running_.push_back(&request);
+    std::exception_ptr error;
     try {
         (*request.call)();
     } catch (...) {
-        request.error = std::current_exception();
+        error = std::current_exception();
     }
-    running_callers_.pop_back();
+    const bool let_go = running_.back() == nullptr;
+    running_.pop_back();
     ++calls_run_;
+    // A worker that was let go has left the request, which lived in its own frame.
+    if (let_go)
+        return;
+    request.error = error;
     request.done.give();
 }
 
@@ -136,8 +142,19 @@ void HandOffQueue::set_waker(std::function<void()> waker)
 
 bool HandOffQueue::running_call_of(const void* caller) const
 {
-    return std::find(running_callers_.begin(), running_callers_.end(), caller)
-        != running_callers_.end();
+    return std::any_of(running_.begin(), running_.end(),
+        [&](const Request* running) { return running && running->caller == caller; });
+}
+
+void HandOffQueue::release_running_calls(std::exception_ptr error)
+{
+    for (Request*& running : running_) {
+        if (!running)
+            continue;
+        running->error = error;
+        running->done.give();
+        running = nullptr;
+    }
 }
 
 HandOffQueue& hand_offs()

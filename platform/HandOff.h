@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     // On the UI thread: whether it is running, right now, a call handed over by `caller`.
     bool running_call_of(const void* caller) const;
 
+    // On the UI thread, when the process is to end from inside the calls it is running (the
+    // session's end may come while a tick processes events): their workers are let go as
+    // though each call had raised `error`, so that they can end before the process does. From
+    // then on a call must not touch what its worker handed over (the worker may have freed it);
+    // should it return after all, it is not answered again.
+    void release_running_calls(std::exception_ptr error);
+
     // On the UI thread: how many calls it has run so far.
     std::uint64_t calls_run() const { return calls_run_; }
 
@@ -78,9 +86,9 @@ private:
     std::atomic<std::size_t> pending_count_{0}; // pending_.size(), to look at without the lock
     bool waker_notified_ = false;
     std::function<void()> waker_;
-    std::vector<const void*> running_callers_; // UI thread only; calls can nest
-    std::uint64_t calls_run_ = 0;              // UI thread only
-    ProcessorShare share_;                     // UI thread only
+    std::vector<Request*> running_; // UI thread only; calls can nest; null once let go
+    std::uint64_t calls_run_ = 0;   // UI thread only
+    ProcessorShare share_;          // UI thread only
 };
 
 // The process's one queue: there is one UI thread.

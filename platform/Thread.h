@@ -42,7 +42,8 @@ public:
     void Terminate();
     // On the UI thread: blocks until Execute has ended, running pending hand-offs meanwhile so
     // that a worker blocked in one is released. It must not be called from inside one of this
-    // thread's own hand-offs (the worker is waiting for that very call) and throws if it is.
+    // thread's own hand-offs (the worker is waiting for that very call) and throws if it is,
+    // unless the hand-off queue has let the worker go (HandOffQueue::release_running_calls).
     void WaitFor();
 
     Property<TThread, TThreadPriority> Priority{*this, &TThread::GetPriority, &TThread::SetPriority};

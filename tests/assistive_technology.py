@@ -98,13 +98,13 @@ def kinds(app):
 
 def quiet(app):
     strip = find(app, pyatspi.ROLE_TEXT, "Бегущая строка")
-    kinds = ("object:text-changed:insert", "object:text-caret-moved", "object:text-selection-changed")
+    watched = ("object:text-changed:insert", "object:text-caret-moved", "object:text-selection-changed")
     changes = 20
     for place in ("where the program left it", "placed by the user at 50"):
         if place.endswith("50"):
             strip.queryText().setCaretOffset(50)
             time.sleep(0.2)
-        counts = events_while(kinds, strip, lambda c: c["object:text-changed:insert"] >= changes)
+        counts = events_while(watched, strip, lambda c: c["object:text-changed:insert"] >= changes)
         print(place, counts)
         if counts["object:text-changed:insert"] < changes:
             fail("the strip changed %d times, not %d" % (counts["object:text-changed:insert"], changes))
@@ -136,7 +136,6 @@ def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     started = subprocess.Popen([program], env=env)
     try:
-        app = None
         if not eventually(lambda: find(the_application(), pyatspi.ROLE_TEXT, "Бегущая строка")):
             fail("the program's window did not appear on the accessibility bus")
         app = the_application()

@@ -80,6 +80,47 @@ TEST(HandOff, ManyWorkersAreServedInTurn)
     EXPECT_EQ(counter, 8000);
 }
 
+// The process may have to end from inside a call (the session's end comes while a tick runs):
+// the worker waiting for that call is let go with the error given, while the call still runs.
+TEST(HandOff, AWorkerLetGoFromInsideItsCallGetsTheError)
+{
+    test::Watchdog watchdog(10s, "letting a worker go");
+    platform::HandOffQueue queue;
+    std::atomic<bool> aborted{false};
+    std::atomic<bool> returned{false};
+    bool running_before = false, running_after = true;
+    std::thread worker([&] {
+        try {
+            queue.call(&worker, [&] {
+                // Once let go, the worker frees this call's closure: what the call needs after
+                // that it keeps on its own thread's stack.
+                platform::HandOffQueue& own_queue = queue;
+                const void* caller = &worker;
+                std::atomic<bool>& ended = aborted;
+                bool& after = running_after;
+                running_before = own_queue.running_call_of(caller);
+                own_queue.release_running_calls(std::make_exception_ptr(EAbort()));
+                after = own_queue.running_call_of(caller);
+                // The worker goes on while its call is still running.
+                while (!ended)
+                    std::this_thread::yield();
+            });
+        } catch (const EAbort&) {
+            aborted = true;
+        }
+        returned = true;
+    });
+    ASSERT_TRUE(test::eventually([&] { return returned.load(); }, 5s, [&] {
+        queue.wait([] { return false; }, 10ms);
+        queue.run_pending();
+    }));
+    worker.join();
+    EXPECT_TRUE(running_before);
+    EXPECT_FALSE(running_after);
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(queue.calls_run(), 1u);
+}
+
 // A worker in the generator's shape: hands a call over, again and again, until terminated.
 class Looper : public TThread {
 public:
@@ -144,6 +185,35 @@ TEST(Thread, PriorityMapsToTheLinuxPolicy)
 }
 #endif
 
+// Each call outlasts the UI thread's batch of calls, so every batch ends by time with a call of
+// the other worker pending, and wakes the event loop for it. Processing the events handles the
+// wake that was pending when it began, not the ones that its own calls bring, or it would
+// return only once the workers stop.
+TEST(Thread, ProcessingTheEventsReturnsWhileWorkersKeepHandingCallsOver)
+{
+    test::Watchdog watchdog(60s, "processing the events under two busy workers");
+    constexpr int calls_each = 200;
+    Looper first, second;
+    for (Looper* looper : {&first, &second})
+        looper->body = [looper] {
+            std::this_thread::sleep_for(3ms);
+            if (looper->calls >= calls_each)
+                looper->Terminate();
+        };
+    first.Resume();
+    second.Resume();
+    ASSERT_TRUE(test::eventually([&] { return first.started && second.started; }, 5s));
+    int most_in_one = 0;
+    auto running = [&] { return !static_cast<bool>(first.Finished) && !static_cast<bool>(second.Finished); };
+    for (int round = 0; round < 20 && running(); ++round) {
+        const int before = first.calls + second.calls;
+        Application->ProcessMessages();
+        most_in_one = std::max(most_in_one, first.calls + second.calls - before);
+    }
+    EXPECT_LT(most_in_one, calls_each / 2) << "calls run in one processing of the events";
+    ASSERT_TRUE(test::eventually([&] { return first.Finished && second.Finished; }, 30s, pump));
+}
+
 TEST(Thread, DestructionReleasesAWorkerBlockedInAHandOff)
 {
     test::Watchdog watchdog(10s, "destroying a thread blocked in a hand-off");
@@ -183,6 +253,26 @@ TEST(Thread, WaitingForAWorkerFromInsideItsOwnHandOffFailsInsteadOfDeadlocking)
     };
     looper.Resume();
     EXPECT_TRUE(test::eventually([&] { return refused.load(); }, 5s, pump));
+}
+
+// The session's end, as it comes inside a tick: the worker, let go with the silent abort, ends,
+// and can be waited for from inside the very call it was waiting for.
+TEST(Thread, AWorkerLetGoFromInsideItsOwnHandOffCanBeWaitedFor)
+{
+    test::Watchdog watchdog(10s, "waiting for a worker let go");
+    Looper looper;
+    std::atomic<bool> waited{false};
+    looper.body = [&] {
+        platform::hand_offs().release_running_calls(std::make_exception_ptr(EAbort()));
+        looper.WaitFor();
+        waited = true;
+    };
+    looper.Resume();
+    ASSERT_TRUE(test::eventually([&] { return waited.load(); }, 5s, pump));
+    EXPECT_TRUE(looper.Finished);
+    EXPECT_EQ(looper.calls, 1);
+    std::exception_ptr held = looper.FatalException;
+    EXPECT_THROW(std::rethrow_exception(held), EAbort);
 }
 
 } // namespace

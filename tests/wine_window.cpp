@@ -1,7 +1,10 @@
 // The Windows program (tramzel.exe) under Wine, on an X server of its own, used as a person
 // uses it: through the server's input (XTest), its clipboard and its pixels.
-//   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]
-// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1 or 1.5) gives.
+//   wine-window [--rounds N] SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]
+// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1, 1.5 or 2) gives.
+// Each of the N rounds (1 unless told) starts the program afresh. With WINE_NEIGHBOUR_PREFIX,
+// another copy of the program runs meanwhile in that prefix, as on a machine shared with
+// others, and must neither be seen nor be touched.
 #include "platform/Cp1251.h"
 #include "x_session.h"
 
@@ -14,8 +17,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +41,52 @@ void check(bool condition, const std::string& what)
 {
     if (!condition)
         throw Failure(what);
+}
+
+// What the scenarios are told of where they run.
+struct Context {
+    const char* source_dir;
+    const char* window_manager; // null without one
+};
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The processes named `name` (a Windows program's file name) that run in the Wine prefix
+// `prefix`. A test looks at its own prefix's alone: other copies of the program may run on the
+// machine, in prefixes of their own.
+std::vector<pid_t> processes_in_prefix(const std::string& name, const std::string& prefix)
+{
+    const std::string in_prefix = std::string(1, '\0') + "WINEPREFIX=" + prefix + '\0';
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // A process that has ended meanwhile reads as empty.
+        if (file_text(entry.path() / "comm") == name + "\n"
+            && ('\0' + file_text(entry.path() / "environ")).find(in_prefix) != std::string::npos)
+            found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+std::string own_prefix()
+{
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (!prefix)
+        throw Failure("WINEPREFIX names no prefix");
+    return prefix;
+}
+
+void no_program_is_left()
+{
+    const std::vector<pid_t> left = processes_in_prefix("tramzel.exe", own_prefix());
+    check(left.empty(), "a process of the program is left: " + std::to_string(left.empty() ? 0 : left.front()));
 }
 
 // A text from the clipboard (UTF-8) in the program's Windows-1251; -1 for a character it lacks.
@@ -87,8 +139,9 @@ void lock(Session& session)
     session.Click(at(lock_x), at(lock_y));
 }
 
-void starting_window(Session& session, const char* window_manager)
+void starting_window(Session& session, const Context& context)
 {
+    const char* window_manager = context.window_manager ? context.window_manager : "no window manager";
     const XRectangle place = session.Place(session.MainWindow());
     check(place.width == at(718) && place.height == at(214),
         "the client area is " + std::to_string(place.width) + "x" + std::to_string(place.height));
@@ -131,50 +184,82 @@ void starting_window(Session& session, const char* window_manager)
         window_manager, place.width, place.height, place.x, place.y, changes, seconds, expected);
 }
 
+// The four kinds, by their radio buttons (in their order on the screen) and the characters each
+// gives; "any byte" gives any.
+struct Kind {
+    const char* name;
+    int radio_x;
+    std::string allowed;
+};
+
+const std::string digits = "0123456789";
+const std::string letters(" оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251);
+const std::string letters_and_digits(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя0123456789"_cp1251);
+const Kind kinds[] = {
+    {"digits", 14, digits},
+    {"letters", 118, letters},
+    {"letters and digits", 214, letters_and_digits},
+    {"any byte", 318, {}},
+};
+constexpr int radio_y = 192;
+
+bool all_of_kind(const std::vector<int>& codes, const std::string& allowed)
+{
+    return std::all_of(codes.begin(), codes.end(), [&](int code) { return allowed.find(static_cast<char>(code)) != std::string::npos; });
+}
+
+// The codes of the strip's characters, as a person reads them: the strip copied into the copy
+// box by a click, and the copy listed in the code listing by another. `what` names the read.
+std::vector<int> listed_codes(Session& session, const std::string& what)
+{
+    session.Click(at(400), at(75));
+    session.Click(at(400), at(150));
+    const std::string listing = session.CopyFocusedText();
+    std::vector<int> listed;
+    // "code:character " for each character of the copy.
+    for (std::size_t i = 0; i < listing.size();) {
+        std::size_t colon = listing.find(':', i);
+        check(colon != std::string::npos && colon > i, what + ": the listing is " + listing);
+        int code = std::stoi(listing.substr(i, colon - i));
+        std::size_t length = 1 + (static_cast<unsigned char>(listing[colon + 1]) >= 0xC0)
+            + (static_cast<unsigned char>(listing[colon + 1]) >= 0xE0) + (static_cast<unsigned char>(listing[colon + 1]) >= 0xF0);
+        const std::vector<int> shown = cp1251_codes(listing.substr(colon + 1, length));
+        check(shown.size() == 1 && shown[0] == code, what + ": code " + std::to_string(code)
+            + " is listed with another character");
+        listed.push_back(code);
+        i = colon + 1 + length;
+        check(i < listing.size() && listing[i] == ' ', what + ": an entry does not end in a space");
+        ++i;
+    }
+    return listed;
+}
+
+// Which kind the newest 50 of `codes` are of: the smallest set that holds them all, or "any
+// byte" when one is of no other kind; null while they mix two kinds of letters.
+const Kind* kind_of_newest(const std::vector<int>& codes)
+{
+    const std::vector<int> newest(codes.end() - std::min<std::ptrdiff_t>(50, std::ssize(codes)), codes.end());
+    for (const Kind* kind : {&kinds[0], &kinds[1], &kinds[2]}) {
+        if (all_of_kind(newest, kind->allowed))
+            return kind;
+    }
+    const bool any_byte = std::any_of(newest.begin(), newest.end(), [](int code) {
+        return !all_of_kind({code}, letters) && !all_of_kind({code}, letters_and_digits);
+    });
+    return any_byte ? &kinds[3] : nullptr;
+}
+
 // Each kind's characters, read back through the copy box and the code listing.
-void each_kind_gives_its_characters(Session& session, const char*)
+void each_kind_gives_its_characters(Session& session, const Context&)
 {
     session.Click(at(slider_x), at(slider_y));
     session.Keys({XK_End}); // the fastest pace: a full strip of the new kind at once
-    struct Kind {
-        const char* name;
-        int radio_x;
-        std::string_view allowed;
-    };
-    const std::string digits = "0123456789";
-    const std::string letters(" оеанитслврдмукпыйьягбзчжхшюцщ"_cp1251);
-    const std::string letters_and_digits(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя0123456789"_cp1251);
-    const Kind kinds[] = {
-        {"digits", 14, digits},
-        {"letters", 118, letters},
-        {"letters and digits", 214, letters_and_digits},
-        {"any byte", 318, {}},
-    };
     for (const Kind& kind : kinds) {
-        session.Click(at(kind.radio_x), at(192));
-        std::vector<int> listed;
-        std::string copy;
+        session.Click(at(kind.radio_x), at(radio_y));
         // A second for the strip to fill with the new kind; then the copy, and its listing.
         std::this_thread::sleep_for(1s);
-        session.Click(at(400), at(75));
-        session.Click(at(400), at(150));
-        const std::string listing = session.CopyFocusedText();
-        // "code:character " for each character of the copy.
-        for (std::size_t i = 0; i < listing.size();) {
-            std::size_t colon = listing.find(':', i);
-            check(colon != std::string::npos && colon > i, std::string(kind.name) + ": the listing is " + listing);
-            int code = std::stoi(listing.substr(i, colon - i));
-            std::size_t length = 1 + (static_cast<unsigned char>(listing[colon + 1]) >= 0xC0)
-                + (static_cast<unsigned char>(listing[colon + 1]) >= 0xE0) + (static_cast<unsigned char>(listing[colon + 1]) >= 0xF0);
-            const std::vector<int> shown = cp1251_codes(listing.substr(colon + 1, length));
-            check(shown.size() == 1 && shown[0] == code, std::string(kind.name) + ": code " + std::to_string(code)
-                + " is listed with another character");
-            listed.push_back(code);
-            i = colon + 1 + length;
-            check(i < listing.size() && listing[i] == ' ', std::string(kind.name) + ": an entry does not end in a space");
-            ++i;
-        }
+        const std::vector<int> listed = listed_codes(session, kind.name);
         // A code 0 ends the strip's text, as it does a Windows edit box's: kind 3's strip loses
         // its last character for each.
         check(listed.size() == 100 || (kind.allowed.empty() && listed.size() >= 90),
@@ -185,15 +270,64 @@ void each_kind_gives_its_characters(Session& session, const char*)
                 check(kind.allowed.find(static_cast<char>(code)) != std::string::npos,
                     std::string(kind.name) + ": code " + std::to_string(code) + " came up");
         } else {
-            check(std::any_of(last.begin(), last.end(), [&](int code) { return letters_and_digits.find(static_cast<char>(code)) == std::string::npos; }),
-                "any byte: only letters and digits came up");
+            check(!all_of_kind(last, letters_and_digits), "any byte: only letters and digits came up");
         }
         std::printf("wine window: %s: %zu codes listed, the last 50 of the kind\n", kind.name, listed.size());
     }
 }
 
+// Whether a radio button shows its dot, as the screen shows it: its circle's middle is dark.
+bool radio_checked(Session& session, const Kind& kind)
+{
+    const std::vector<unsigned long> middle = session.Image(at(kind.radio_x), at(radio_y), 1, 1);
+    if (middle.empty())
+        return false;
+    const unsigned long rgb = middle[0];
+    return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 0x60;
+}
+
+// The four radio buttons are one group that the arrows walk in their order on the screen,
+// round from either end to the other, each choice running its click handler as a click does.
+void arrows_walk_the_kinds(Session& session, const Context&)
+{
+    session.Click(at(slider_x), at(slider_y));
+    session.Keys({XK_End}); // the fastest pace: the strip shows a new kind within a second
+    session.Click(at(kinds[1].radio_x), at(radio_y));
+    struct Step {
+        KeySym key;
+        const char* name;
+        int kind; // the kind chosen, by its place in `kinds`
+    };
+    // From "letters": both ways, round both ends, every key.
+    const Step steps[] = {
+        {XK_Left, "Left", 0},
+        {XK_Left, "Left", 3},
+        {XK_Up, "Up", 2},
+        {XK_Down, "Down", 3},
+        {XK_Right, "Right", 0},
+        {XK_Right, "Right", 1},
+        {XK_Right, "Right", 2},
+    };
+    std::string path = kinds[1].name;
+    for (const Step& step : steps) {
+        const Kind& chosen = kinds[step.kind];
+        session.Keys({step.key});
+        path += std::string(" -") + step.name + "-> " + chosen.name;
+        check(eventually([&] {
+            return std::all_of(std::begin(kinds), std::end(kinds), [&](const Kind& k) { return radio_checked(session, k) == (&k == &chosen); });
+        }, 10s), path + ": the radio buttons do not show that one alone checked");
+        const Kind* shown = nullptr;
+        check(eventually([&] { return (shown = kind_of_newest(listed_codes(session, path))) == &chosen; }, 20s),
+            path + ": the strip shows " + (shown ? shown->name : "a mixture"));
+        // The listing took the keyboard; a click on the chosen button (the checked one: it
+        // chooses the same kind again) gives it back.
+        session.Click(at(chosen.radio_x), at(radio_y));
+    }
+    std::printf("wine window: the arrows went %s, each choosing its kind\n", path.c_str());
+}
+
 // A reset click leaves the strip reset; with the lock on, a typed word stays and moves along.
-void clicks_and_the_lock(Session& session, const char*)
+void clicks_and_the_lock(Session& session, const Context&)
 {
     session.Click(at(slider_x), at(slider_y));
     session.Keys({XK_Home}); // the slowest pace: a character every 2.3 s
@@ -223,7 +357,7 @@ void clicks_and_the_lock(Session& session, const char*)
 
 // The slider's keys change the pace: at its slowest the strip holds still for seconds, at its
 // fastest it changes whole in a second.
-void the_slider_sets_the_pace(Session& session, const char*)
+void the_slider_sets_the_pace(Session& session, const Context&)
 {
     auto changes_at = [&](KeySym key) {
         session.Click(at(slider_x), at(slider_y));
@@ -238,12 +372,6 @@ void the_slider_sets_the_pace(Session& session, const char*)
     const int fast = changes_at(XK_End);
     check(fast >= 100, "at the fastest pace the strip changed only " + std::to_string(fast) + " times in 3 s");
     std::printf("wine window: in 3 s the strip changed %d times at Home, %d times at End\n", slow, fast);
-}
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 std::string without_carriage_returns(std::string text)
@@ -261,8 +389,9 @@ Window open_window(Session& session, int x, int y, const std::string& title)
 }
 
 // About and Sources open at their places, About with its text, Sources with each file whole.
-void the_other_windows(Session& session, const char* source_dir)
+void the_other_windows(Session& session, const Context& context)
 {
+    const char* source_dir = context.source_dir;
     struct Opened {
         std::string title;
         int button_x;
@@ -301,13 +430,61 @@ void the_other_windows(Session& session, const char* source_dir)
     std::printf("wine window: About and Sources at their places; About's text and the four files whole\n");
 }
 
-void closing_ends_with_code_zero(Session& session, const char*)
+// What the focused box holds, or "(no box)" when the keys go to none.
+std::string focused_text(Session& session)
+{
+    try {
+        return session.CopyFocusedText();
+    } catch (const Failure&) {
+        return "(no box)";
+    }
+}
+
+// A window that is active again gives the keyboard back to the control that had it; one that
+// opens gives it to its first tab stop.
+void the_focus_comes_back(Session& session, const Context& context)
+{
+    session.Click(at(slider_x), at(slider_y));
+    session.Keys({XK_Home}); // the slowest pace: a character every 2.3 s
+    struct Opened {
+        std::string title;
+        int button_x;
+    };
+    const Opened windows[] = {{"О программе...", 596}, {"Исходник", 676}};
+    for (const Opened& o : windows) {
+        Window window = open_window(session, o.button_x, 195, o.title);
+        // Typed at once, as a person does: into the window's memo. A window manager gives the
+        // new window the keyboard first; without one the keys go to whichever of the
+        // program's windows Windows holds active.
+        if (context.window_manager)
+            check(eventually([&] { return session.Focused(window); }, 20s), o.title + " did not get the keyboard");
+        session.Type("typed");
+        const std::string text = focused_text(session);
+        check(text.find("typed") != std::string::npos, o.title + ": what was typed is not in its memo: " + text.substr(0, 60));
+    }
+    // The main window made active again, as a person does it: its title bar clicked, or
+    // without a window manager (and so without a title bar) a bare place of the window.
+    if (context.window_manager)
+        session.Click(at(300), -8);
+    else
+        session.Click(at(400), at(3));
+    if (context.window_manager)
+        check(eventually([&] { return session.Focused(session.MainWindow()); }, 20s), "the main window did not get the keyboard");
+    // The slider has the keyboard again: End takes it to the fastest pace.
+    session.Keys({XK_End});
+    const int changes = strip_changes(session, 3);
+    check(changes >= 100, "End did not reach the slider: the strip changed " + std::to_string(changes) + " times in 3 s");
+    std::printf("wine window: typed into About and Sources as they opened; back in the main window End moved the "
+                "slider (the strip changed %d times in 3 s)\n", changes);
+}
+
+void closing_ends_with_code_zero(Session& session, const Context&)
 {
     session.Close();
     auto code = session.WaitForExit(30s);
     check(code.has_value(), "the program did not end when its window was closed");
     check(*code == 0, "the program ended with exit code " + std::to_string(*code));
-    check(std::system("pgrep -x tramzel.exe > /dev/null") != 0, "a process of the program is left");
+    no_program_is_left();
     std::printf("wine window: closing the main window ended the program with exit code 0\n");
 }
 
@@ -317,37 +494,179 @@ void end_the_prefix()
     [[maybe_unused]] int ended = std::system("wineserver -k 2>/dev/null");
 }
 
-// The session ending (Wine's `wineboot --end-session`) ends the program as closing it does.
-void the_session_ending_ends_it(Session& session, const char*)
+// The session ending (Wine's `wineboot --end-session`) ends the program as closing it does,
+// and before Windows would end it: wineboot says when it does (its trace).
+void the_session_ending_ends_it(Session& session, const Context&)
 {
-    [[maybe_unused]] int ended = std::system("wineboot --end-session >/dev/null 2>&1");
+    const auto start = std::chrono::steady_clock::now();
+    std::string said;
+    {
+        FILE* wineboot = popen("WINEDEBUG=+wineboot wineboot --end-session 2>&1", "r");
+        check(wineboot != nullptr, "wineboot did not start");
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, wineboot)) > 0;)
+            said.append(buffer, n);
+        pclose(wineboot);
+    }
     auto code = session.WaitForExit(30s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     check(code.has_value(), "the program did not end with the session");
-    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session");
-    std::printf("wine window: the session's end ended the program with exit code 0\n");
+    check(said.find("terminating process") == std::string::npos, "Windows ended the program, which had not ended itself");
+    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session: " + session.Errors());
+    no_program_is_left();
+    std::printf("wine window: the session's end ended the program with exit code 0 within %.1f s\n", seconds);
+}
+
+std::string described(const XRectangle& place, int screen_width, int screen_height)
+{
+    return std::to_string(place.width) + "x" + std::to_string(place.height) + " at " + std::to_string(place.x) + ","
+        + std::to_string(place.y) + " on " + std::to_string(screen_width) + "x" + std::to_string(screen_height);
+}
+
+// On a screen narrower than the main window at this scale (1.5 times the pixels on 1024 x 768,
+// twice on 1280 x 1024), the window starts at the screen's left edge, at its declared height,
+// its whole height on the screen and the screen's whole width covered by it; the rest of it lies
+// off the screen's right edge. About, and Sources where its button is on the screen, fit and
+// open wholly on it.
+void a_window_wider_than_the_screen_starts_at_its_left(Session& session, const Context&)
+{
+    const XRectangle place = session.Place(session.MainWindow());
+    const int screen_width = DisplayWidth(session.X(), DefaultScreen(session.X()));
+    const int screen_height = DisplayHeight(session.X(), DefaultScreen(session.X()));
+    const std::string where = described(place, screen_width, screen_height);
+    // The client area, inside the frame (Wine's or the window manager's) at the screen's edge.
+    check(place.x >= 0 && place.x < 12, "the main window does not start at the left edge: " + where);
+    check(place.x + place.width >= screen_width, "the main window does not reach across the screen: " + where);
+    check(place.height == at(214), "the main window's client area is " + where);
+    const int top = at(113);
+    check(place.y > top && place.y < top + 50, "the main window left its declared height: " + where);
+    check(place.y + place.height <= screen_height, "the main window runs off the screen's bottom: " + where);
+    struct Button {
+        const char* opens;
+        int x;
+    };
+    for (const Button& button : {Button{"О программе...", 596}, Button{"Исходник", 676}}) {
+        if (place.x + at(button.x) >= screen_width)
+            continue;
+        const XRectangle opened = session.Place(open_window(session, button.x, 195, button.opens));
+        check(opened.x >= 0 && opened.y >= 0 && opened.x + opened.width <= screen_width
+                && opened.y + opened.height <= screen_height,
+            std::string(button.opens) + " is not wholly on the screen: " + described(opened, screen_width, screen_height));
+        std::printf("wine window: %s opened at %s\n", button.opens, described(opened, screen_width, screen_height).c_str());
+    }
+    std::printf("wine window: on %dx%d at %.0f dpi the main window's client area is %s\n", screen_width,
+        screen_height, 96 * scale, where.c_str());
 }
 
 struct Scenario {
     const char* name;
-    void (*run)(Session&, const char* argument);
+    void (*run)(Session&, const Context&);
+    // A screen too narrow for the main window at the scale, rather than one it fits on.
+    bool narrow_screen = false;
 };
 
 constexpr Scenario scenarios[] = {
     {"window", starting_window},
     {"kinds", each_kind_gives_its_characters},
+    {"kind-arrows", arrows_walk_the_kinds},
     {"clicks", clicks_and_the_lock},
     {"slider", the_slider_sets_the_pace},
     {"other-windows", the_other_windows},
+    {"focus", the_focus_comes_back},
     {"closing", closing_ends_with_code_zero},
     {"session-end", the_session_ending_ends_it},
+    {"narrow-screen", a_window_wider_than_the_screen_starts_at_its_left, true},
 };
+
+// Another copy of the program, in a Wine prefix of its own on an X server of its own.
+class Neighbour {
+public:
+    Neighbour(const char* xvfb, const char* program, std::string prefix) : server_(xvfb), prefix_(std::move(prefix))
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("WINEPREFIX", prefix_.c_str(), 1);
+            setenv("DISPLAY", server_.Name().c_str(), 1);
+            const int nowhere = open("/dev/null", O_WRONLY);
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+            execlp("wine", "wine", program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (!eventually([&] { return Running(); }, 60s))
+            throw Failure("the neighbour did not start");
+    }
+    ~Neighbour()
+    {
+        // Its prefix's programs end with it.
+        const pid_t ender = fork();
+        if (ender == 0) {
+            setenv("WINEPREFIX", prefix_.c_str(), 1);
+            execlp("wineserver", "wineserver", "-k", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        waitpid(ender, nullptr, 0);
+        waitpid(pid_, nullptr, 0);
+    }
+    Neighbour(const Neighbour&) = delete;
+    Neighbour& operator=(const Neighbour&) = delete;
+
+    bool Running() const { return !processes_in_prefix("tramzel.exe", prefix_).empty(); }
+
+private:
+    XServer server_;
+    std::string prefix_;
+    pid_t pid_ = -1;
+};
+
+// One round: the program started afresh in the prefix (under the window manager, if any) and
+// the scenario run. Gives whether it passed.
+bool run_round(const Scenario& scenario, const char* xvfb, const char* program, const Context& context)
+{
+    // Nothing of the prefix may run on another display: its clipboard and desktop go with it.
+    end_the_prefix();
+    pid_t manager = -1;
+    bool passed = true;
+    try {
+        // At 1.5 times the pixels the main window needs a wider screen to stand at its place.
+        const char* screen = scale > 1 ? "1920x1200x24" : "1280x1024x24";
+        if (scenario.narrow_screen)
+            screen = scale >= 2 ? "1280x1024x24" : "1024x768x24";
+        Session session(xvfb, {"wine", program}, screen, [&](const std::string& display) {
+            if (!context.window_manager)
+                return;
+            manager = fork();
+            if (manager == 0) {
+                setenv("DISPLAY", display.c_str(), 1);
+                execlp(context.window_manager, context.window_manager, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+        });
+        scenario.run(session, context);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "wine window: %s: %s\n", scenario.name, failure.what());
+        passed = false;
+    }
+    if (manager > 0) {
+        kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
+    }
+    end_the_prefix();
+    return passed;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: wine-window SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]\n");
+    int rounds = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--rounds") == 0) {
+        rounds = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 6 || rounds < 1) {
+        std::fprintf(stderr, "usage: wine-window [--rounds N] SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]\n");
         return 2;
     }
     auto scenario = std::find_if(std::begin(scenarios), std::end(scenarios),
@@ -357,34 +676,21 @@ int main(int argc, char** argv)
         return 2;
     }
     scale = std::atof(argv[4]);
-    // Nothing of the prefix may run on another display: its clipboard and desktop go with it.
-    end_the_prefix();
-    const char* window_manager = argc > 6 ? argv[6] : nullptr;
-    pid_t manager = -1;
+    const Context context{argv[5], argc > 6 ? argv[6] : nullptr};
     try {
-        // At 1.5 times the pixels the main window needs a wider screen to stand at its place.
-        Session session(argv[2], {"wine", argv[3]}, scale > 1 ? "1920x1200x24" : "1280x1024x24", [&](const std::string& display) {
-            if (!window_manager)
-                return;
-            manager = fork();
-            if (manager == 0) {
-                setenv("DISPLAY", display.c_str(), 1);
-                execlp(window_manager, window_manager, static_cast<char*>(nullptr));
-                _exit(127);
-            }
-        });
-        scenario->run(session, std::strcmp(argv[1], "window") == 0 ? (window_manager ? window_manager : "no window manager") : argv[5]);
+        std::optional<Neighbour> neighbour;
+        if (const char* prefix = std::getenv("WINE_NEIGHBOUR_PREFIX"))
+            neighbour.emplace(argv[2], argv[3], prefix);
+        int passed = 0;
+        for (int round = 0; round < rounds; ++round)
+            passed += run_round(*scenario, argv[2], argv[3], context);
+        if (rounds > 1)
+            std::printf("wine window: %s: %d of %d rounds passed\n", scenario->name, passed, rounds);
+        check(!neighbour || neighbour->Running(), "the copy of the program in the other prefix has ended");
+        return passed == rounds ? 0 : 1;
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "wine window: %s: %s\n", argv[1], failure.what());
-        if (manager > 0)
-            kill(manager, SIGTERM);
+        std::fprintf(stderr, "wine window: %s: %s\n", scenario->name, failure.what());
         end_the_prefix();
         return 1;
     }
-    if (manager > 0) {
-        kill(manager, SIGTERM);
-        waitpid(manager, nullptr, 0);
-    }
-    end_the_prefix();
-    return 0;
 }

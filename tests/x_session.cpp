@@ -209,11 +209,14 @@ std::string Session::CopyFocusedText()
     XSetSelectionOwner(display_, clipboard, own_window_, ServerTime());
     if (XGetSelectionOwner(display_, clipboard) != own_window_)
         throw Failure("the session could not take the clipboard");
+    // Under Wine the first Ctrl+C after this client took the clipboard often leaves it this
+    // client's (seen in nearly every copy but a program's first): a person tries again a
+    // moment later.
     bool copied = false;
-    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
+    for (auto end = Clock::now() + 30s; !copied && Clock::now() < end;) {
         Keys({XK_Control_L, XK_a});
         Keys({XK_Control_L, XK_c});
-        copied = eventually([&] { return XGetSelectionOwner(display_, clipboard) != own_window_; }, 10s);
+        copied = eventually([&] { return XGetSelectionOwner(display_, clipboard) != own_window_; }, 2s);
     }
     if (!copied)
         throw Failure("Ctrl+C did not copy anything");

@@ -45,13 +45,11 @@ std::size_t shown_length()
 }
 
 // What each byte looks like on the line: as the window's boxes show it (control codes, which a
-// terminal would act on, by their pictures), and the soft hyphen, which many terminals do not
-// show, as a hyphen: each byte takes one column.
+// terminal would act on, by their pictures), so that each byte takes one column.
 constexpr Utf8Table shown = [] {
     Utf8Table table{};
     for (int byte = 0; byte < 256; ++byte)
         table[byte] = utf8_code(platform::cp1251_shown(static_cast<unsigned char>(byte)));
-    table[0xAD] = utf8_code(u'-');
     return table;
 }();
 
