@@ -80,6 +80,66 @@ TEST(HandOff, ManyWorkersAreServedInTurn)
     EXPECT_EQ(counter, 8000);
 }
 
+// Many short calls, each handed over as the worker goes to sleep after the last: the worker
+// pauses a little between them (as long as the UI thread looks out for the next call, shorter,
+// longer), and the UI thread sleeps until the queue's waker wakes it, as an event loop does. A
+// wake that is lost, the worker's at its call's end or the UI thread's, stops them both: the
+// UI thread then waits in vain for seconds.
+TEST(HandOff, NoWakeIsLostAsTheWorkerGoesToSleepBetweenCalls)
+{
+    constexpr int calls = 30000;
+    test::Watchdog watchdog(60s, "the hand-offs (a worker never woken from its call's end)");
+    platform::HandOffQueue queue;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool wake = false;
+    queue.set_waker([&] {
+        {
+            std::lock_guard lock(mutex);
+            wake = true;
+        }
+        woken.notify_one();
+    });
+    std::atomic<int> ran{0};
+    std::thread worker([&] {
+        for (int i = 0; i < calls; ++i) {
+            queue.call(nullptr, [&] { ++ran; });
+            switch (i % 4) {
+            case 0:
+                break;
+            case 1:
+                std::this_thread::yield();
+                break;
+            case 2:
+                for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20 + i % 50);
+                     std::chrono::steady_clock::now() < until;) {
+                }
+                break;
+            case 3:
+                std::this_thread::sleep_for(std::chrono::microseconds(i % 200));
+                break;
+            }
+        }
+    });
+    while (ran < calls) {
+        bool woken_in_time;
+        {
+            std::unique_lock lock(mutex);
+            woken_in_time = woken.wait_for(lock, 5s, [&] { return wake; });
+            wake = false;
+        }
+        if (!woken_in_time) {
+            ADD_FAILURE() << "no wake for 5 s after " << ran << " of " << calls << " calls";
+            break;
+        }
+        queue.run_pending();
+    }
+    // The calls a lost wake left pending are run all the same, so that the worker can end; a
+    // worker never woken from its call's end cannot, and the watchdog ends the run.
+    EXPECT_TRUE(test::eventually([&] { return ran == calls; }, 30s, [&] { queue.run_pending(); }));
+    worker.join();
+}
+
 // A worker in the generator's shape: hands a call over, again and again, until terminated.
 class Looper : public TThread {
 public:
