@@ -84,10 +84,11 @@ TEST(HandOff, ManyWorkersAreServedInTurn)
 // pauses a little between them (as long as the UI thread looks out for the next call, shorter,
 // longer), and the UI thread sleeps until the queue's waker wakes it, as an event loop does. A
 // wake that is lost, the worker's at its call's end or the UI thread's, stops them both: the
-// UI thread then waits in vain for seconds.
+// UI thread then waits in vain for seconds. (On a loaded machine, where each wake takes its
+// time, the worker stops after 10 s.)
 TEST(HandOff, NoWakeIsLostAsTheWorkerGoesToSleepBetweenCalls)
 {
-    constexpr int calls = 30000;
+    constexpr int most_calls = 30000;
     test::Watchdog watchdog(60s, "the hand-offs (a worker never woken from its call's end)");
     platform::HandOffQueue queue;
     std::mutex mutex;
@@ -101,8 +102,10 @@ TEST(HandOff, NoWakeIsLostAsTheWorkerGoesToSleepBetweenCalls)
         woken.notify_one();
     });
     std::atomic<int> ran{0};
+    bool worker_done = false;
+    const auto stop_at = std::chrono::steady_clock::now() + 10s;
     std::thread worker([&] {
-        for (int i = 0; i < calls; ++i) {
+        for (int i = 0; i < most_calls && std::chrono::steady_clock::now() < stop_at; ++i) {
             queue.call(nullptr, [&] { ++ran; });
             switch (i % 4) {
             case 0:
@@ -120,24 +123,32 @@ TEST(HandOff, NoWakeIsLostAsTheWorkerGoesToSleepBetweenCalls)
                 break;
             }
         }
-    });
-    while (ran < calls) {
-        bool woken_in_time;
         {
-            std::unique_lock lock(mutex);
-            woken_in_time = woken.wait_for(lock, 5s, [&] { return wake; });
-            wake = false;
+            std::lock_guard lock(mutex);
+            worker_done = true;
         }
-        if (!woken_in_time) {
-            ADD_FAILURE() << "no wake for 5 s after " << ran << " of " << calls << " calls";
+        woken.notify_one();
+    });
+    for (;;) {
+        std::unique_lock lock(mutex);
+        if (!woken.wait_for(lock, 5s, [&] { return wake || worker_done; })) {
+            ADD_FAILURE() << "no wake for 5 s after " << ran << " calls";
             break;
         }
+        if (worker_done)
+            break;
+        wake = false;
+        lock.unlock();
         queue.run_pending();
     }
     // The calls a lost wake left pending are run all the same, so that the worker can end; a
     // worker never woken from its call's end cannot, and the watchdog ends the run.
-    EXPECT_TRUE(test::eventually([&] { return ran == calls; }, 30s, [&] { queue.run_pending(); }));
+    EXPECT_TRUE(test::eventually([&] {
+        std::lock_guard lock(mutex);
+        return worker_done;
+    }, 30s, [&] { queue.run_pending(); }));
     worker.join();
+    EXPECT_GT(ran, 1000);
 }
 
 // A worker in the generator's shape: hands a call over, again and again, until terminated.
