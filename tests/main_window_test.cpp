@@ -2,6 +2,7 @@
 #include "platform/qt/Widgets.h"
 #include "platform/Abort.h"
 #include "platform/Cp1251.h"
+#include "platform/EditView.h"
 #include "support.h"
 #include "window_fixture.h"
 
@@ -118,6 +119,68 @@ TEST_F(MainWindow, ClickingTheStripResetsItAndTheStreamGoesOnFromThere)
     EXPECT_EQ(text(Form1->Edit1), std::string(100, '_'));
     EXPECT_TRUE(run_until([] { return text(Form1->Edit1) != std::string(100, '_'); })) << "the stream stopped";
     EXPECT_EQ(text(Form1->Edit1).substr(0, 80), std::string(80, '_'));
+}
+
+// A click is the left button pressed and released over a box: a press in it released outside
+// (the user changed their mind, or dragged a selection out of it) clicks nothing.
+TEST_F(MainWindow, APressInABoxReleasedOutsideItIsNoClick)
+{
+    hold_the_stream();
+    struct Case {
+        const char* name;
+        QWidget* pressed;
+        TCustomEdit* clicked_changes;
+    };
+    const Case cases[] = {
+        {"strip", widget_of(Form1->Edit1), Form1->Edit1},
+        {"copy_box", widget_of(Form1->Edit2), Form1->Edit2},
+        {"memo", widget_of(Form1->Memo1)->findChild<QWidget*>("qt_scrollarea_viewport"), Form1->Memo1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->Edit1->Text = "strip";
+        Form1->Edit2->Text = "copy";
+        Form1->Memo1->Text = "memo";
+        const QPoint inside = c.pressed->rect().center();
+        for (QPoint outside : {QPoint(c.pressed->width() + 5, inside.y()), QPoint(inside.x(), -5)}) {
+            QTest::mousePress(c.pressed, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(c.pressed, Qt::LeftButton, {}, outside);
+            EXPECT_EQ(text(Form1->Edit1), "strip");
+            EXPECT_EQ(text(Form1->Edit2), "copy");
+            EXPECT_EQ(text(Form1->Memo1), "memo");
+        }
+        const std::string before = text(c.clicked_changes);
+        QTest::mousePress(c.pressed, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(c.pressed, Qt::LeftButton, {}, inside + QPoint(3, 0));
+        EXPECT_NE(text(c.clicked_changes), before) << "released over the box, it is a click";
+    }
+}
+
+// The user selects in the moving strip from the keyboard (the lock on): a few characters to the
+// left of the cursor, then, after the strip has moved, one more. The selection keeps its anchor,
+// where it began, on the character it began at: it grows by one, not shrinking from its other end.
+TEST_F(MainWindow, ASelectionInTheMovingStripKeepsItsAnchorAcrossFrames)
+{
+    click(Form1->CheckBox1);
+    ASSERT_TRUE(Form1->CheckBox1->Checked);
+    auto* strip = static_cast<QLineEdit*>(widget_of(Form1->Edit1));
+    // The selection is made in the newest characters, which a loaded machine's stall of seconds
+    // does not move out of the strip.
+    ASSERT_TRUE(run_until([] { return text(Form1->Edit1).find('_', 85) == std::string::npos; })) << "the strip never filled";
+    QTest::mouseClick(strip, Qt::LeftButton);
+    strip->setCursorPosition(95);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(strip, Qt::Key_Left, Qt::ShiftModifier);
+    const QString selected = strip->selectedText();
+    ASSERT_EQ(selected.size(), 5);
+    const std::string before = text(Form1->Edit1);
+    ASSERT_TRUE(run_until([&] {
+        return platform::shift_left(before, text(Form1->Edit1)) >= 3 && shown_text(Form1->Edit1) == text(Form1->Edit1);
+    })) << "the strip did not move";
+    EXPECT_EQ(strip->selectedText(), selected) << "the selection moved with its characters";
+    QTest::keyClick(strip, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(strip->selectedText().size(), 6);
+    EXPECT_TRUE(strip->selectedText().endsWith(selected)) << strip->selectedText().toStdString();
 }
 
 TEST_F(MainWindow, ClickingTheCopyBoxFreezesACopyOfTheStrip)
