@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <chrono>
 #include <cmath>
@@ -76,6 +78,41 @@ TEST_F(MainWindow, TheSliderSetsThePeriodAsTheSpeedTableSays)
         EXPECT_NEAR(1 / (period * 86'400) / c.characters_per_second, 1.0, 0.01);
         EXPECT_EQ(potok->TMax, clock.now.load()) << "the new speed starts from the present";
     }
+}
+
+// The slider's marked range, 120 to 160, drawn in the highlight colour: its first and last
+// columns are where the handle's centre stands at 120 and at 160 (the handle itself at the far
+// left, off the range).
+TEST_F(MainWindow, TheSlidersSelectionLiesUnderPositions120To160)
+{
+    auto* slider = static_cast<QSlider*>(widget_of(Form1->TrackBar1));
+    auto handle_centre_at = [slider](int position) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = position;
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.subControls = QStyle::SC_SliderHandle;
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center().x();
+    };
+    Form1->TrackBar1->Position = 100;
+    const QImage image = slider->grab().toImage();
+    const QRgb band = slider->palette().color(QPalette::Highlight).rgb();
+    int first = -1, last = -1, row_found = -1;
+    for (int row = 0; row < image.height() && row_found < 0; ++row)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, row) == band) {
+                if (first < 0)
+                    row_found = row, first = x;
+                if (row == row_found)
+                    last = x;
+            }
+    ASSERT_GE(row_found, 0) << "no selection drawn";
+    EXPECT_NEAR(first, handle_centre_at(120), 1);
+    EXPECT_NEAR(last, handle_centre_at(160), 1);
 }
 
 TEST_F(MainWindow, TheRadioButtonsSelectTheKind)
