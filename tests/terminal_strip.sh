@@ -39,19 +39,28 @@ reference, line, after = open(sys.argv[1], encoding="utf-8").read(), sys.argv[2]
 start = reference.find(line, max(0, after - len(line)))
 sys.exit(1) if start < 0 else print(start + len(line))' "$reference" "$1" "$last_end"
 }
-# The line shows the newest characters of the seeded stream: it ends in the reference no earlier
-# than the last line did, whatever the width in between.
+# The line of $1 characters shows the newest characters of the seeded stream: it ends in
+# the reference no earlier than the last line did, whatever the width in between. Only a screen
+# that shows the one line whole is read (a redraw may be on its way).
 holds_the_newest() {
-    local line end
-    line=$(strip_line)
-    end=$(newest_end "$line") || fail "the line is not the newest characters of the stream (the last line ended at $last_end): $line"
-    last_end=$end
+    local length=$1 pane line end
+    for _ in $(seq 300); do
+        pane=$(screen)
+        line=$(sed -n 1p <<<"$pane")
+        if [ "$(tr -d " " <<<"$line" | LANG=C.UTF-8 wc -m)" -eq $((length + 1)) ] && [ "$(grep -c . <<<"$pane")" -eq 1 ]; then
+            end=$(newest_end "$line") || fail "the line is not the newest characters of the stream (the last line ended at $last_end): $line"
+            last_end=$end
+            return
+        fi
+        sleep 0.1
+    done
+    fail "no whole line of $length characters to read"
 }
 resize() {
     tm resize-window -t "$session" -x "$1" -y 10
     local expected=$(($1 < 100 ? $1 : 100))
     eventually "shows $expected" || fail "after a resize to $1 columns, not one line of $expected characters"
-    holds_the_newest
+    holds_the_newest "$expected"
 }
 
 # A window's edge dragged: resizes back to back, with frames for the old widths still on their
@@ -59,7 +68,7 @@ resize() {
 drag() {
     for to in 90 70 110 65 85; do tm resize-window -t "$session" -x "$to" -y 10; done
     eventually "shows 85" || fail "after a drag to 85 columns, not one line of 85 characters"
-    holds_the_newest
+    holds_the_newest 85
 }
 
 # usage: run SPEED WIDTH [RESIZE...], each RESIZE a width or `drag`
@@ -74,14 +83,14 @@ run() {
     tm send-keys -t "$session" "clear; $tool --strip --speed $speed --kind 2 --seed $seed; echo \"ended with \$?\"" Enter
     local expected=$((width < 100 ? width : 100))
     eventually "shows $expected" || fail "no line of $expected characters"
-    holds_the_newest
+    holds_the_newest "$expected"
     local first
     first=$(strip_line)
     eventually '[ "$(strip_line)" != "$first" ]' || fail "the strip did not move"
     # Some frames later, still one line.
     sleep 0.3
     shows "$expected" || fail "a redraw left a row behind"
-    holds_the_newest
+    holds_the_newest "$expected"
     for to in "$@"; do
         if [ "$to" = drag ]; then drag; else resize "$to"; fi
     done
