@@ -41,16 +41,21 @@ sys.exit(1) if start < 0 else print(start + len(line))' "$reference" "$1" "$last
 }
 # The line of $1 characters shows the newest characters of the seeded stream: it ends in
 # the reference no earlier than the last line did, whatever the width in between. Only a screen
-# that shows the one line whole is read (a redraw may be on its way).
+# that shows the one line whole is read, and a line that is not the stream's is read again for a
+# second: the terminal may show a redraw half done, the new line over the old, for a moment
+# (a slow strip's line that went back goes on being wrong for many seconds).
 holds_the_newest() {
-    local length=$1 pane line end
+    local length=$1 pane line end wrong=0
     for _ in $(seq 300); do
         pane=$(screen)
         line=$(sed -n 1p <<<"$pane")
         if [ "$(tr -d " " <<<"$line" | LANG=C.UTF-8 wc -m)" -eq $((length + 1)) ] && [ "$(grep -c . <<<"$pane")" -eq 1 ]; then
-            end=$(newest_end "$line") || fail "the line is not the newest characters of the stream (the last line ended at $last_end): $line"
-            last_end=$end
-            return
+            if end=$(newest_end "$line"); then
+                last_end=$end
+                return
+            fi
+            wrong=$((wrong + 1))
+            [ "$wrong" -lt 10 ] || fail "the line is not the newest characters of the stream (the last line ended at $last_end): $line"
         fi
         sleep 0.1
     done
