@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
@@ -301,13 +302,33 @@ void the_other_windows(Session& session, const char* source_dir)
     std::printf("wine window: About and Sources at their places; About's text and the four files whole\n");
 }
 
+// Whether a process of the program is left in this test's prefix (the machine may run other
+// copies, of other prefixes).
+bool program_left_in_the_prefix()
+{
+    const char* prefix = std::getenv("WINEPREFIX");
+    const std::string ours = std::string("WINEPREFIX=") + (prefix ? prefix : "") + '\0';
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "tramzel.exe")
+            continue;
+        std::ifstream environment(entry.path() / "environ", std::ios::binary);
+        const std::string variables{std::istreambuf_iterator<char>(environment), {}};
+        if (variables.rfind(ours, 0) == 0 || variables.find('\0' + ours) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 void closing_ends_with_code_zero(Session& session, const char*)
 {
     session.Close();
     auto code = session.WaitForExit(30s);
     check(code.has_value(), "the program did not end when its window was closed");
     check(*code == 0, "the program ended with exit code " + std::to_string(*code));
-    check(std::system("pgrep -x tramzel.exe > /dev/null") != 0, "a process of the program is left");
+    check(!program_left_in_the_prefix(), "a process of the program is left");
     std::printf("wine window: closing the main window ended the program with exit code 0\n");
 }
 
