@@ -43,8 +43,17 @@ installed_in() {
     [ "$(entries)" -eq 1 ] || fail "Add/Remove Programs lists it $(entries) times"
 }
 # The uninstaller of FOLDER run in place, so that its exit code is its own. (/D= and _?= take
-# the rest of the command line as it stands, spaces and all: given through cmd, unquoted.)
-in_place() { wine cmd /c "\"$(winepath -w "$1")\\uninstall.exe\" /S _?=$(winepath -w "$1")"; }
+# the rest of the command line as it stands, spaces and all: the line is written unquoted, into
+# a batch file for a quoted program.)
+in_place() {
+    local batch
+    batch=$(mktemp --suffix=.bat)
+    printf '"%s\\uninstall.exe" /S _?=%s\r\nexit /b %%errorlevel%%\r\n' "$(winepath -w "$1")" "$(winepath -w "$1")" > "$batch"
+    local code=0
+    wine cmd /c "$(winepath -w "$batch")" || code=$?
+    rm -f "$batch"
+    return $code
+}
 gone() {
     # The uninstaller runs a copy of itself and waits for nothing: the folder goes when it is done.
     for _ in $(seq 100); do [ ! -e "$1" ] && break; sleep 0.1; done
