@@ -103,6 +103,7 @@ installed_in "$folder"
 grep -q 'mingw-w64 project' "$folder/LICENSE-winpthreads.txt" && grep -q 'Permission is hereby granted' "$folder/LICENSE-winpthreads.txt" \
     || fail "the winpthreads notice is not its licence"
 # EstimatedSize, in KiB, is what the install takes.
+[ -n "$(value EstimatedSize)" ] || fail "Add/Remove Programs is not told the install's size"
 size=$(( $(value EstimatedSize) ))
 taken=$(du -k --apparent-size -s "$folder" | cut -f1)
 [ "$size" -ge $((taken * 9 / 10)) ] && [ "$size" -le $((taken * 11 / 10 + 4)) ] \
@@ -127,6 +128,18 @@ wineserver -w
 gone "$folder" "the uninstaller"
 [ ! -e "$menu/Трамзель.lnk" ] || fail "the uninstaller left the Start-menu entry"
 ! registered || fail "the uninstaller left the entry of Add/Remove Programs"
+
+# A program running from a folder that no install knows (a copy from the portable zip): an
+# install into that folder refuses too, and changes nothing.
+mkdir -p "$elsewhere"
+cp "$(dirname "$setup")/tramzel.exe" "$elsewhere/"
+start_program "$elsewhere"
+code=0
+wine cmd /c "$(winepath -w "$setup") /S /D=$elsewhere_windows" || code=$?
+[ "$code" -ne 0 ] || fail "the installer ended with exit code 0 while the program runs from $elsewhere_windows"
+[ "$(ls "$elsewhere")" = tramzel.exe ] && ! registered || fail "the installer changed $elsewhere_windows while the program runs there"
+close_program
+rm -rf "$elsewhere"
 
 # Installed in another folder, the next install goes there; one told another folder moves it.
 wine "$setup" /S "/D=$elsewhere_windows"
