@@ -27,7 +27,6 @@
 #include <iterator>
 #include <sched.h>
 #include <sstream>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
@@ -237,7 +236,7 @@ CpuShare cpu_cores_default(std::chrono::milliseconds duration)
 {
     set_speed(131);
     run_for(300ms);
-    pid_t ui = static_cast<pid_t>(syscall(SYS_gettid)), worker = worker_tid();
+    pid_t ui = static_cast<pid_t>(platform::os::this_thread()), worker = worker_tid();
     double process = process_cpu_seconds(), ui_before = thread_cpu_seconds(ui),
            worker_before = thread_cpu_seconds(worker);
     auto start = Clock::now();
@@ -291,6 +290,55 @@ private:
     std::atomic<std::uint64_t>* counts_;
     std::size_t size_;
     std::vector<pid_t> pids_;
+};
+
+// The processor a thread of process `pid` last ran on, as the system reports it (field 39 of its
+// stat file), or -1.
+int last_processor_of(pid_t pid, pid_t tid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    if (text.empty())
+        return -1;
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 39 && fields >> field; ++i) {
+        if (i == 39)
+            return std::stoi(field);
+    }
+    return -1;
+}
+
+// A CPU-bound program that comes and goes as a desktop's other programs do, on and off for
+// random spans of 5 to 500 ms, each time on the processor the UI thread `ui` is on as it comes.
+class Visitor {
+public:
+    explicit Visitor(pid_t ui)
+    {
+        const pid_t program = getpid();
+        pid_ = fork();
+        if (pid_ != 0)
+            return;
+        std::mt19937 spans(7);
+        std::uniform_int_distribution<int> span_ms(5, 500);
+        for (;;) {
+            hold_to(last_processor_of(program, ui));
+            const auto until = Clock::now() + std::chrono::milliseconds(span_ms(spans));
+            while (Clock::now() < until) {
+                for (int spin = 0; spin < 1000; ++spin)
+                    asm volatile("");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(span_ms(spans)));
+        }
+    }
+    ~Visitor()
+    {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_;
 };
 
 std::vector<int> every_processor()
@@ -509,28 +557,27 @@ void report_streams()
     }
 }
 
-} // namespace
-
-int main()
+// The ticks beside their references, in turn, so that a slow moment of the machine touches
+// them all alike: held to one processor, two plain threads; the window alone; the window with a
+// visitor on the UI thread's processor.
+void report_ticks()
 {
-    report("cpu_cores_default_outside", cpu_cores_default_outside());
-    report("pingpong_per_s", median_pingpong_per_s());
-    // The real program in a process of its own, started before this one has any thread of Qt's.
-    std::printf("click_latency_ms_p99_x11: %s\n", click_latency_ms_p99_x11(200).c_str());
-    std::fflush(stdout);
-
-    TApplication application(tramzel_product());
-    open_windows();
-
-    // The ticks beside their reference, in turn, so that a slow moment of the machine touches
-    // both alike.
-    std::vector<double> same_cpu, idle;
+    std::vector<double> same_cpu, idle, visited, visited_chars;
     for (int sample = 0; sample < 3; ++sample) {
         same_cpu.push_back(pingpong_per_s(1s, sched_getcpu()));
         idle.push_back(measure(131, 2s).ticks_per_s);
+        Visitor visitor(static_cast<pid_t>(platform::os::this_thread()));
+        visited_chars.push_back(measure(200, 3s).chars_per_s);
+        visited.push_back(measure(131, 3s).ticks_per_s);
     }
     report("pingpong_same_cpu_per_s", median(same_cpu));
     report("ticks_per_s_idle", median(idle));
+    report("ticks_per_s_visited", median(visited));
+    report("chars_per_s_max_visited", median(visited_chars));
+}
+
+void report_window()
+{
     Rates fastest = measure(200, 3s);
     report("chars_per_s_max", fastest.chars_per_s);
     report("ticks_per_s_max", fastest.ticks_per_s);
@@ -543,6 +590,10 @@ int main()
     double expected = 1 / (std::pow(0.9, 150) * 86'400);
     report("rate_error_150", std::abs(medium.chars_per_s - expected) / expected);
     report("click_latency_ms_p99", click_latency_ms_p99(300));
+}
+
+void report_processors()
+{
     std::vector<double> process, ui, worker;
     for (int sample = 0; sample < 3; ++sample) {
         CpuShare share = cpu_cores_default(10s);
@@ -557,12 +608,38 @@ int main()
     report("ticks_per_s_all_busy", ticks_per_s_beside(every_processor(), 3s));
     report("neighbour_speed_ratio_same_cpu", neighbours_speed_ratio({sched_getcpu()}));
     report("neighbour_speed_ratio_all_busy", neighbours_speed_ratio(every_processor()));
+}
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    report("rss_mib", usage.ru_maxrss / 1024.0);
-    Application->DestroyForms();
+} // namespace
 
-    report_streams();
+// Every figure, or with an argument only one group of them: `program`, `ticks`, `window`,
+// `processors` or `streams`.
+int main(int argc, char** argv)
+{
+    const std::string only = argc > 1 ? argv[1] : "";
+    auto wanted = [&](const char* group) { return only.empty() || only == group; };
+    if (wanted("program")) {
+        report("cpu_cores_default_outside", cpu_cores_default_outside());
+        report("pingpong_per_s", median_pingpong_per_s());
+        // The real program in a process of its own, started before this one has any thread of Qt's.
+        std::printf("click_latency_ms_p99_x11: %s\n", click_latency_ms_p99_x11(200).c_str());
+        std::fflush(stdout);
+    }
+    if (wanted("ticks") || wanted("window") || wanted("processors")) {
+        TApplication application(tramzel_product());
+        open_windows();
+        if (wanted("ticks"))
+            report_ticks();
+        if (wanted("window"))
+            report_window();
+        if (wanted("processors"))
+            report_processors();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        report("rss_mib", usage.ru_maxrss / 1024.0);
+        Application->DestroyForms();
+    }
+    if (wanted("streams"))
+        report_streams();
     return 0;
 }

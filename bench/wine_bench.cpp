@@ -1,6 +1,6 @@
 // The Windows program's figures, under Wine (or on Windows): the real tick loop against a bare
 // two-thread hand-off that looks at the message queue once a round, measured in the same run;
-// the strip's characters a second at two slider positions against the rate law; medians of
+// the strip's characters a second at three slider positions against the rate law; medians of
 // three samples each, interleaved.
 #include "Product.h"
 #include "StreamRules.h"
@@ -9,6 +9,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/HandOff.h"
 #include "platform/Lock.h"
 
@@ -69,14 +70,24 @@ double bare_hand_offs_per_s()
     return rounds / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The program's own message loop, as it runs in the program, for one sample: a timer ends it.
+// Gives the sample's length in seconds.
+double run_the_message_loop()
+{
+    platform::ApplicationPeer& loop = Application->Peer();
+    auto end = loop.timer([&loop] { loop.quit(); });
+    const auto start = Clock::now();
+    end->start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sample).count()));
+    loop.run(Form1->Peer());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // The program's own ticks while its message loop runs.
 double ticks_per_s()
 {
     const auto before = platform::hand_offs().calls_run();
-    const auto start = Clock::now();
-    while (Clock::now() - start < sample)
-        Application->ProcessMessages();
-    return (platform::hand_offs().calls_run() - before) / std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = run_the_message_loop();
+    return (platform::hand_offs().calls_run() - before) / seconds;
 }
 
 // The strip's characters a second with the slider at `position`, counted by the worker's due
@@ -85,10 +96,8 @@ double characters_per_s(int position)
 {
     Form1->TrackBar1->Position = position;
     const TDateTime first = potok->TMax;
-    const auto start = Clock::now();
-    while (Clock::now() - start < sample)
-        Application->ProcessMessages();
-    return (potok->TMax - first) / period / std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = run_the_message_loop();
+    return (potok->TMax - first) / period / seconds;
 }
 
 } // namespace
@@ -109,7 +118,7 @@ int main()
     std::printf("wine_bare_hand_offs_per_s %.0f\n", median(bare));
     std::printf("wine_ticks_per_s %.0f\n", median(ticks));
     std::printf("wine_ticks_ratio %.2f (target >= 0.8)\n", median(ticks) / median(bare));
-    for (int position : {150, 170}) {
+    for (int position : {150, 170, 200}) {
         std::vector<double> rates;
         for (int round = 0; round < 3; ++round)
             rates.push_back(characters_per_s(position));

@@ -13,8 +13,8 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// How often the UI thread looks whether a worker is starved on its processor, whether calls
-// come or not: a starved worker makes none.
+// How often the UI thread looks where it runs and whether the worker held there is starved,
+// whether calls come or not: a starved worker makes none.
 constexpr int share_check_ms = 5;
 
 std::string title_of(const platform::Product& product)
@@ -55,11 +55,13 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     peer_->open_display();
-    share_check_ = peer_->timer([this] {
-        platform::hand_offs().check_processor_share();
+    if (platform::ProcessorShare::can_hold()) {
+        share_check_ = peer_->timer([this] {
+            platform::hand_offs().check_processor_share();
+            share_check_->start(share_check_ms);
+        });
         share_check_->start(share_check_ms);
-    });
-    share_check_->start(share_check_ms);
+    }
     platform::hand_offs().set_waker([this] { peer_->wake(); });
 }
 

@@ -20,8 +20,8 @@ class Timer;
 class TApplication : public TComponent {
 public:
     // Becomes `Application`; the one instance lives for the whole of main. From here on a
-    // request to end (SIGTERM, SIGINT, SIGHUP) closes the program as its close button does,
-    // once the message loop runs. Errors go to `errors` when given, else to the backend's box.
+    // request to end from outside (the system's or the session's, as the backend hears of it)
+    // closes the program as its close button does, once the message loop runs. Errors go to `errors` when given, else to the backend's box.
     explicit TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors = nullptr);
     // Destroys the windows, the last created first, and then closes the display.
     ~TApplication() override;

@@ -17,7 +17,8 @@ namespace platform {
 
 // What the user does to a control, as its native half reports it. Unset callbacks are not called.
 struct ControlCallbacks {
-    // A button, check box or radio button clicked; an edit box's left button released over it.
+    // A button clicked, a check box changed, a radio button checked (by any means, the program's
+    // Checked included); an edit box's left button released over it.
     std::function<void()> clicked{};
     // A track bar's position changed, by the user or the program.
     std::function<void()> changed{};

@@ -95,4 +95,14 @@ std::string from_shown(std::u16string_view shown, LineBreaks breaks)
     return convert(shown, true, breaks);
 }
 
+std::size_t taken_place(std::u16string_view shown, std::size_t place)
+{
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < std::min(place, shown.size()); ++i, ++taken) {
+        if (high_surrogate(shown[i]) && i + 1 < place && i + 1 < shown.size() && low_surrogate(shown[i + 1]))
+            ++i;
+    }
+    return taken;
+}
+
 } // namespace platform

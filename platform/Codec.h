@@ -21,5 +21,8 @@ enum class LineBreaks { none, crlf };
 std::u16string to_shown(std::string_view cp1251, LineBreaks breaks);
 // And back, from what the user made of it: the pictures are the codes again.
 std::string from_shown(std::u16string_view shown, LineBreaks breaks);
+// A place in `shown` as the same place in to_shown(from_shown(shown)): a character beyond
+// 16 bits is two code units there and one "?" here.
+std::size_t taken_place(std::u16string_view shown, std::size_t place);
 
 } // namespace platform

@@ -72,6 +72,11 @@ void TCustomEdit::TakeUserText(std::u16string_view shown)
 {
     shown_ = platform::from_shown(shown, line_breaks(multi_line_));
     SetText(shown_);
+    if (platform::to_shown(shown_, line_breaks(multi_line_)) != shown) {
+        // Shown as soon as the edit under way is over: the control is in the middle of it.
+        shows_other_text_ = true;
+        frame_timer_->start(0);
+    }
 }
 
 void TCustomEdit::TextChanged()
@@ -89,17 +94,30 @@ void TCustomEdit::ShowPendingText()
     // Shown now, it need not be shown again at the frame.
     frame_timer_->stop();
     std::string text = GetText();
-    if (text != shown_) {
+    if (text != shown_ || shows_other_text_) {
         std::string before = std::move(shown_);
         shown_ = text;
+        shows_other_text_ = false;
         ShowText(before, text);
     }
     shown_at_ = std::chrono::steady_clock::now();
 }
 
-void TCustomEdit::ShowText(const std::string& /*before*/, const std::string& text)
+void TCustomEdit::ShowText(const std::string& before, const std::string& text)
 {
+    // The program's text starts over; the user's own edit keeps their place.
+    const bool users_edit = before == text;
+    const auto selection = users_edit ? HeldSelection() : platform::EditSelection{};
     edit_->show(platform::to_shown(text, line_breaks(multi_line_)));
+    if (users_edit)
+        edit_->select(selection);
+}
+
+platform::EditSelection TCustomEdit::HeldSelection() const
+{
+    const std::u16string shown = edit_->shown();
+    const auto selection = edit_->selection();
+    return {platform::taken_place(shown, selection.anchor), platform::taken_place(shown, selection.cursor)};
 }
 
 TEdit::TEdit(const platform::ControlSite& site) : TCustomEdit(site, false) {}
@@ -107,8 +125,8 @@ TEdit::TEdit(const platform::ControlSite& site) : TCustomEdit(site, false) {}
 void TEdit::ShowText(const std::string& before, const std::string& text)
 {
     // A line box shows each byte as one character, so places in the text are places in it.
-    const auto selection = Edit().selection();
-    TCustomEdit::ShowText(before, text);
+    const auto selection = HeldSelection();
+    Edit().show(platform::to_shown(text, platform::LineBreaks::none));
     Edit().select(platform::moved_left(selection, platform::shift_left(before, text), text.size()));
 }
 

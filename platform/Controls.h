@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/EditView.h"
 #include "platform/Property.h"
 #include "platform/TextBox.h"
 
@@ -67,7 +68,8 @@ private:
 // the native control is brought up to date at most once a frame of the screen, which is all a
 // person can see, so a fast stream costs one repaint a frame rather than one a character, and
 // at once when the user is about to type, paste or drop into it: what the user does applies to
-// the box's text as it is then, and becomes the box's text.
+// the box's text as it is then, and becomes the box's text, which the control then shows (a
+// character Windows-1251 lacks as "?", a control code by its picture).
 class TCustomEdit : public TControl, public TTextBox {
 public:
     ~TCustomEdit() override;
@@ -81,8 +83,11 @@ public:
 protected:
     TCustomEdit(const platform::ControlSite& site, bool multi_line);
     platform::EditPeer& Edit() const { return *edit_; }
-    // Shows `text`, which replaces `before`.
+    // Shows `text`, which replaces `before` (the same text when the control is to show the
+    // user's edit as the box holds it).
     virtual void ShowText(const std::string& before, const std::string& text);
+    // The user's cursor and selection, as places in what the control shows of the box's text.
+    platform::EditSelection HeldSelection() const;
 
 private:
     void TakeUserText(std::u16string_view shown);
@@ -95,6 +100,8 @@ private:
     std::chrono::steady_clock::time_point shown_at_;
     int frame_ms_;
     std::string shown_; // what the control shows, in Windows-1251
+    // The control shows the user's edit, which the box holds otherwise.
+    bool shows_other_text_ = false;
 };
 
 class TEdit : public TCustomEdit {

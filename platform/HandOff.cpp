@@ -49,8 +49,7 @@ void HandOffQueue::run_pending()
         if (!outermost)
             continue;
         if (share_.shared()) {
-            if (!wait_for_next_call())
-                share_.missed();
+            wait_for_next_call();
         } else if (worth_looking_out) {
             look_out_for_next_call(batch_end);
         }
@@ -99,7 +98,7 @@ void HandOffQueue::look_out_for_next_call(Clock::time_point batch_end) const
     }
 }
 
-bool HandOffQueue::wait_for_next_call() const
+void HandOffQueue::wait_for_next_call() const
 {
     // Giving the processor up is all it takes: the worker, at the lowest priority, runs on it
     // only when nothing else wants it, and is back with its next call at once. Sleeping on the
@@ -107,13 +106,11 @@ bool HandOffQueue::wait_for_next_call() const
     // call runs: a thread at the lowest priority that never slept would fall so far behind in
     // the scheduler's reckoning that this yield would no longer hand it the processor; woken,
     // it stands at the front again.
+    // A call that does not come by then is kept by another program holding the processor: the
+    // UI thread goes back to its event loop, to be woken by the call when it comes.
     const auto until = Clock::now() + next_call_wait;
-    while (pending_count_.load(std::memory_order_acquire) == 0) {
-        if (Clock::now() >= until)
-            return false;
+    while (pending_count_.load(std::memory_order_acquire) == 0 && Clock::now() < until)
         os::yield_processor();
-    }
-    return true;
 }
 
 void HandOffQueue::wait(const std::function<bool()>& ready, std::chrono::milliseconds timeout)

@@ -1,7 +1,7 @@
-// The queue of calls that worker threads hand to the UI thread and wait for. It is built on the
-// standard library alone (on Windows, on the system's own lock: platform/Lock.h), so that
-// ThreadSanitizer sees every synchronisation it makes (it cannot see inside Qt's own locks),
-// and it can be tested with plain threads.
+// The queue of calls that worker threads hand to the UI thread and wait for. It is built on no
+// toolkit, only on the standard library's atomics and the locks of platform/Lock.h, so that
+// ThreadSanitizer sees every synchronisation it makes on Linux (it cannot see inside Qt's own
+// locks), and it can be tested with plain threads.
 #pragma once
 
 #include "platform/Lock.h"
@@ -30,8 +30,9 @@ public:
     // couple of milliseconds all the same.
     void run_pending();
 
-    // On the UI thread, every few milliseconds: lets a worker go from the UI thread's
-    // processor when it is starved there.
+    // On the UI thread, every few milliseconds where the system lets a worker be held
+    // (ProcessorShare::can_hold): follows the UI thread's processor with the worker, and lets
+    // the worker go when it is starved there.
     void check_processor_share() { share_.check(calls_run_); }
 
     // On the UI thread: blocks until a call is pending or `ready()` holds, at most `timeout`.
@@ -68,9 +69,8 @@ private:
     // over back to back has ready by then: cheaper than going back to the event loop to be
     // woken. A worker on another processor is looked out for without sleeping.
     void look_out_for_next_call(Clock::time_point batch_end) const;
-    // A worker on this processor runs only while the UI thread gives the processor up. Gives
-    // whether the call came.
-    bool wait_for_next_call() const;
+    // A worker on this processor runs only while the UI thread gives the processor up.
+    void wait_for_next_call() const;
 
     Mutex mutex_;
     ConditionVariable ui_wakeup_;

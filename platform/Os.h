@@ -19,6 +19,17 @@ void yield_processor();
 // Whether this process may run on more than one processor.
 bool several_processors();
 
+// Whether this system lets the program hold a thread to one processor.
+bool can_hold_threads();
+// The processor the calling thread runs on, or -1 where the system does not say.
+int current_processor();
+// Holds `thread`, one of this process's, to `processor` until it is let run anywhere again.
+// Gives false where the system refuses (a processor the process may not use, a thread that has
+// ended) or cannot hold threads at all.
+bool hold_to_processor(ThreadId thread, int processor);
+// Lets `thread`, one of this process's, run on any processor the process may run on now.
+void let_run_anywhere(ThreadId thread);
+
 // Makes `thread` run only when nothing else wants the processor, or at the normal priority.
 // Throws std::system_error when the system refuses.
 void set_idle_priority(std::thread::native_handle_type thread, bool idle);
@@ -37,8 +48,8 @@ int terminal_columns(int fd);
 // From now on `handler` runs, as a signal handler, when the terminal changes its size. Gives
 // false where the system does not say so: the caller then looks for itself.
 bool catch_terminal_resizes(void (*handler)(int));
-// Makes standard output write bytes as they are, and a reader that goes an error of the write
-// rather than a signal.
+// Makes standard output write bytes as they are, and turns a reader that has gone into an
+// error of the write rather than a signal.
 void raw_standard_output();
 // Whether `error`, from a write to standard output, says that its reader has gone.
 bool reader_gone(int error);

@@ -12,6 +12,8 @@ namespace platform {
 struct Product {
     // The program's name, for its messages where it cannot tell its own file's name.
     std::string name;
+    // What a person calls the program, in UTF-8: assistive technology tells them this name.
+    std::string display_name;
     // The name the desktop knows the program's windows by: the application ID (reverse DNS),
     // which is also the name of its desktop file.
     std::string application_id;

@@ -11,8 +11,8 @@
 #include <thread>
 
 enum TThreadPriority {
-    tpIdle,   // Linux's SCHED_IDLE: runs only when nothing else wants the processor
-    tpNormal, // SCHED_OTHER, the default
+    tpIdle,   // runs only when nothing else wants the processor
+    tpNormal, // the system's default
 };
 
 // The flag a thread is created with. The OS thread does not exist until Resume: a thread can

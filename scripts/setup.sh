@@ -17,7 +17,8 @@ packages=(
     fonts-liberation fonts-freefont-ttf
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
     qt6-translations-l10n
-    weston qt6-wayland tmux
+    weston qt6-wayland tmux openbox
+    dbus-daemon at-spi2-core python3-pyatspi xclip
 )
 # The Windows program: the cross compiler (and its runtime's copyright file, whose winpthreads
 # notice ships with the program), Wine (32-bit, from the i386 architecture), NSIS, wixl for the

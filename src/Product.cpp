@@ -6,6 +6,7 @@ platform::Product tramzel_product()
 {
     platform::Product product;
     product.name = "tramzel";
+    product.display_name = "Трамзель";
     product.application_id = TRAMZEL_APP_ID;
     product.icon = "tramzel";
     // The windows' font, which only Windows has.

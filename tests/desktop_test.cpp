@@ -2,7 +2,7 @@
 // layout that holds at any scale.
 #include "platform/qt/Widgets.h"
 #include "platform/Cp1251.h"
-#include "platform/qt/X11WaylandConnectionBroke.h"
+#include "platform/qt/QtWording.h"
 #include "support.h"
 #include "window_fixture.h"
 
@@ -110,23 +110,30 @@ TEST_F(Desktop, TheLayoutIsTheSameAtEveryScale)
     }
 }
 
-// A lost display is known by the words Qt's platforms warn of it in: should a new Qt say it
-// otherwise, the program would no longer notice.
-TEST(DisplayLoss, QtsPlatformsStillSayALostConnectionInTheWordsTheProgramKnows)
+// A lost display, and a platform that is missing, are known by the words Qt says them in:
+// should a new Qt say them otherwise, the program would no longer notice.
+TEST(DisplayLoss, QtStillSaysWhatWentWrongWithItsPlatformInTheWordsTheProgramKnows)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"libQt6XcbQpa.so.6", platform::qt::x11_connection_broke_wording},
         {"libQt6WaylandClient.so.6", platform::qt::wayland_connection_broke_wording},
+        {"libQt6WaylandClient.so.6", platform::qt::wayland_connection_error_wording},
+        {"libQt6Gui.so.6", platform::qt::platform_missing_wording},
+        {"libQt6Gui.so.6", platform::qt::platform_failed_wording},
     };
     for (auto [library, wording] : cases) {
-        SCOPED_TRACE(library);
+        SCOPED_TRACE(std::string(library) + ": " + wording);
         std::ifstream file(QLibraryInfo::path(QLibraryInfo::LibrariesPath).toStdString() + "/" + library, std::ios::binary);
         ASSERT_TRUE(file) << "not found";
         const std::string bytes{std::istreambuf_iterator<char>(file), {}};
         EXPECT_NE(bytes.find(wording), std::string::npos);
-        EXPECT_TRUE(platform::qt::says_connection_broke(QString(wording) + " (error 1). Did the server die?"));
     }
+    for (const char* wording : {platform::qt::x11_connection_broke_wording, platform::qt::wayland_connection_broke_wording})
+        EXPECT_TRUE(platform::qt::says_connection_broke(QString(wording) + " (error 1). Did the server die?"));
+    EXPECT_TRUE(platform::qt::says_connection_failed(
+        QString(platform::qt::wayland_connection_error_wording) + ": Protocol error"));
     EXPECT_FALSE(platform::qt::says_connection_broke("QXcbConnection: XCB error: 3 (BadWindow)"));
+    EXPECT_FALSE(platform::qt::says_connection_failed("QXcbConnection: XCB error: 3 (BadWindow)"));
 }
 
 } // namespace

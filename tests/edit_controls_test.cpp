@@ -6,6 +6,8 @@
 #include "test_form.h"
 #include "typing.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -44,6 +47,17 @@ struct Fixture {
 
 QString shown(QLineEdit& line) { return line.text(); }
 QString shown(QPlainTextEdit& memo) { return memo.toPlainText(); }
+int cursor(QLineEdit& line) { return line.cursorPosition(); }
+int cursor(QPlainTextEdit& memo) { return memo.textCursor().position(); }
+void to_end(QLineEdit& line) { line.end(false); }
+void to_end(QPlainTextEdit& memo) { memo.moveCursor(QTextCursor::End); }
+void place_cursor(QLineEdit& line, int place) { line.setCursorPosition(place); }
+void place_cursor(QPlainTextEdit& memo, int place)
+{
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(place);
+    memo.setTextCursor(cursor);
+}
 
 template <class T>
 class EditControls : public testing::Test {};
@@ -118,6 +132,58 @@ TYPED_TEST(EditControls, TypedTextWithoutACodeReadsBackAsQuestionMarks)
     QTest::qWait(30);
     test::type_text(box.widget, QString::fromUtf8("Ж😀中"));
     EXPECT_EQ(std::string(box.control->Text), "\xC6??");
+    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8("Ж??"); }, 2s,
+        [] { QTest::qWait(5); }))
+        << shown(*box.widget).toStdString();
+}
+
+// What the user pastes becomes the box's text, and the box shows that text, with the cursor
+// after the paste as before.
+TYPED_TEST(EditControls, APasteShowsWhatTheBoxHoldsAfterIt)
+{
+    struct Case {
+        const char* name;
+        const char* pasted;
+        std::string held;
+        const char* shown;
+        int cursor;
+    };
+    constexpr bool line = std::is_same_v<decltype(TypeParam::widget), QLineEdit*>;
+    std::vector<Case> cases = {
+        {"no_code", "日本😀é", "a????b", "a????b", 5},
+        {"one_emoji", "😀", "a?b", "a?b", 2},
+    };
+    if (line)
+        cases.push_back({"line_break_in_a_line_box", "x\r\ny", "ax\r\nyb", "ax␍␊yb", 5});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeParam box;
+        box.control->Text = "ab";
+        ASSERT_TRUE(test::eventually([&] { return shown(*box.widget) == "ab"; }, 2s, [] { QTest::qWait(5); }));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        box.widget->setFocus();
+        place_cursor(*box.widget, 1);
+        box.widget->paste();
+        EXPECT_EQ(std::string(box.control->Text), c.held);
+        EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8(c.shown); }, 2s,
+            [] { QTest::qWait(5); }))
+            << shown(*box.widget).toStdString();
+        EXPECT_EQ(cursor(*box.widget), c.cursor);
+    }
+}
+
+// Code 160 is a no-break space, which Qt's plain text would make an ordinary one.
+TYPED_TEST(EditControls, ANoBreakSpaceStaysOneWhenCopiedOutOrEditedBeside)
+{
+    TypeParam box;
+    box.control->Text = "a\xA0" "b";
+    ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).size() == 3; }, 2s, [] { QTest::qWait(5); }));
+    box.widget->selectAll();
+    box.widget->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("a\u00A0b"));
+    to_end(*box.widget);
+    test::type_text(box.widget, "!");
+    EXPECT_EQ(std::string(box.control->Text), "a\xA0" "b!");
 }
 
 TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)

@@ -99,6 +99,22 @@ TEST(Program, WithoutADisplayItSaysSoInOneLineAndExitsWithOne)
     }
 }
 
+// A platform that is not installed is not a missing display: the line names the platform that
+// was asked for, and those there are.
+TEST(Program, APlatformThatIsNotThereIsNamedInOneLineAndExitsWithOne)
+{
+    for (const char* platform : {"bogus", "bogus;nonesuch"}) {
+        SCOPED_TRACE(platform);
+        Ended ended = run_program({{"QT_QPA_PLATFORM", platform}}, 10s);
+        EXPECT_EQ(ended.exit_code, 1);
+        EXPECT_EQ(std::count(ended.errors.begin(), ended.errors.end(), '\n'), 1) << ended.errors;
+        EXPECT_NE(ended.errors.find("cannot load the display platform"), std::string::npos) << ended.errors;
+        EXPECT_NE(ended.errors.find("\"bogus\""), std::string::npos) << ended.errors;
+        EXPECT_NE(ended.errors.find("offscreen"), std::string::npos) << "the platforms there: " << ended.errors;
+        EXPECT_EQ(ended.errors.find("cannot open a display"), std::string::npos) << ended.errors;
+    }
+}
+
 TEST(Program, AskedToEndAtAnyMomentItEndsWithExitCodeZero)
 {
     // From the moment it catches the signal (the start of main), before the window exists, to

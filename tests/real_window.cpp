@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -294,11 +297,80 @@ void a_window_wider_than_the_screen_stands_at_its_left(Session& session, const c
     std::printf("real window: at scale 2 on 1280 x 1024 the main window stands at the left edge\n");
 }
 
+// Where a window's frame stands on the screen, under a window manager: its client area and the
+// frame's extents around it, or nothing while the manager has not framed it.
+std::optional<XRectangle> frame_of(const Session& session, Window window)
+{
+    const std::string extents = session.Property(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() != 4 * sizeof(long))
+        return std::nullopt;
+    long left, right, top, bottom;
+    std::memcpy(&left, extents.data(), sizeof(long));
+    std::memcpy(&right, extents.data() + sizeof(long), sizeof(long));
+    std::memcpy(&top, extents.data() + 2 * sizeof(long), sizeof(long));
+    std::memcpy(&bottom, extents.data() + 3 * sizeof(long), sizeof(long));
+    const XRectangle client = session.Place(window);
+    return XRectangle{static_cast<short>(client.x - left), static_cast<short>(client.y - top),
+        static_cast<unsigned short>(client.width + left + right), static_cast<unsigned short>(client.height + top + bottom)};
+}
+
+std::string text_of(const std::optional<XRectangle>& frame)
+{
+    if (!frame)
+        return "not framed";
+    return std::to_string(frame->width) + "x" + std::to_string(frame->height) + "+" + std::to_string(frame->x) + "+"
+        + std::to_string(frame->y);
+}
+
+// The same under a window manager, which frames each window only once it is first shown: the
+// frames, title bars included, fit on the screen from the first show on, each moved just
+// enough (within a pixel, which the manager's one-pixel border at scale 2 rounds); About, which
+// fits, stays at its place.
+void framed_windows_fit_on_a_small_screen(Session& session, const char*)
+{
+    struct Case {
+        std::string title;
+        int button_x; // 0: the main window
+        // What a frame's edges must be: the left, top, right and bottom, or -1 for any that fits.
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"the main window", 0, -1, 2 * 113, 1600, -1},
+        {"О программе...", 596, 2 * 336, 2 * 239, -1, -1},
+        {"Исходник", 676, 2 * 292, -1, -1, 1000},
+    };
+    for (const Case& c : cases) {
+        const Window window = c.button_x ? open_window(session, 2 * c.button_x, 2 * 195, c.title) : session.MainWindow();
+        auto near = [](int edge, int expected) { return expected < 0 || std::abs(edge - expected) <= 1; };
+        auto fits = [&](const XRectangle& f) {
+            return f.x >= 0 && f.y >= 0 && f.x + f.width <= 1600 && f.y + f.height <= 1000 && near(f.x, c.left)
+                && near(f.y, c.top) && near(f.x + f.width, c.right) && near(f.y + f.height, c.bottom);
+        };
+        std::optional<XRectangle> frame;
+        const bool fitted = eventually([&] { return (frame = frame_of(session, window)) && fits(*frame); }, 10s);
+        check(fitted, c.title + "'s frame stands at " + text_of(frame) + " on a screen of 1600x1000");
+        std::printf("real window: under a window manager %s's frame stands at %s\n", c.title.c_str(), text_of(frame).c_str());
+    }
+}
+
+// And a window wider than the screen stands, frame and all, at its left edge.
+void a_framed_window_wider_than_the_screen_stands_at_its_left(Session& session, const char*)
+{
+    std::optional<XRectangle> frame;
+    const bool at_left = eventually([&] {
+        return (frame = frame_of(session, session.MainWindow())) && frame->x == 0 && frame->y == 2 * 113;
+    }, 10s);
+    check(at_left, "the main window's frame stands at " + text_of(frame) + " on a screen of 1280x1024");
+    std::printf("real window: under a window manager at scale 2 on 1280 x 1024 the main window's frame stands at %s\n",
+        text_of(frame).c_str());
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* desktop_file);
     const char* screen = "1024x768x24";
     const char* scale = "1";
+    bool window_manager = false;
 };
 
 constexpr Scenario scenarios[] = {
@@ -310,6 +382,8 @@ constexpr Scenario scenarios[] = {
     {"aux-windows-destroyed", destroyed_windows_come_back},
     {"small-screen", windows_fit_on_a_small_screen, "1600x1000x24", "2"},
     {"narrow-screen", a_window_wider_than_the_screen_stands_at_its_left, "1280x1024x24", "2"},
+    {"small-screen-framed", framed_windows_fit_on_a_small_screen, "1600x1000x24", "2", true},
+    {"narrow-screen-framed", a_framed_window_wider_than_the_screen_stands_at_its_left, "1280x1024x24", "2", true},
     {"server-stops", a_stopped_server_ends_it},
     {"connection-killed", a_killed_connection_ends_it},
     {"window-destroyed", a_window_destroyed_from_outside_ends_it},
@@ -319,8 +393,8 @@ constexpr Scenario scenarios[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE [WINDOW-MANAGER]\n");
         return 2;
     }
     auto scenario = std::find_if(std::begin(scenarios), std::end(scenarios),
@@ -329,13 +403,49 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "real window: no scenario %s\n", argv[1]);
         return 2;
     }
+    const char* window_manager = argc == 6 ? argv[5] : nullptr;
+    if (scenario->window_manager != (window_manager != nullptr)) {
+        std::fprintf(stderr, "real window: scenario %s %s a window manager\n", argv[1], window_manager ? "takes no" : "needs");
+        return 2;
+    }
+    pid_t manager = -1;
+    int code = 0;
     try {
         setenv("QT_SCALE_FACTOR", scenario->scale, 1);
-        Session session(argv[2], argv[3], scenario->screen);
+        Session session(argv[2], {argv[3]}, scenario->screen, [&](const std::string& display) {
+            if (!window_manager)
+                return;
+            manager = fork();
+            if (manager == 0) {
+                setenv("DISPLAY", display.c_str(), 1);
+                execlp(window_manager, window_manager, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // The program starts once the manager manages the screen, as in a desktop session.
+            Display* x = XOpenDisplay(display.c_str());
+            check(x != nullptr, "cannot open the X server");
+            const Atom check_atom = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+            const bool managed = eventually([&] {
+                Atom type;
+                int format;
+                unsigned long count = 0, after;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(x, DefaultRootWindow(x), check_atom, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data);
+                if (data)
+                    XFree(data);
+                return count > 0;
+            }, 30s);
+            XCloseDisplay(x);
+            check(managed, std::string(window_manager) + " did not start");
+        });
         scenario->run(session, argv[4]);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "real window: %s: %s\n", argv[1], failure.what());
-        return 1;
+        code = 1;
     }
-    return 0;
+    if (manager > 0) {
+        kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
+    }
+    return code;
 }

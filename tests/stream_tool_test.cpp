@@ -135,6 +135,19 @@ TEST(StreamTool, HelpAndVersion)
     EXPECT_EQ(version.output, std::string("tramzel-stream ") + TRAMZEL_VERSION + "\n");
 }
 
+// Whatever it was asked to write, output that cannot be written (a full disk) ends it with
+// exit code 1 and one line, as its manual says.
+TEST(StreamTool, OutputThatCannotBeWrittenExitsWithOne)
+{
+    for (const char* arguments : {"--help", "-h", "--version", "--count 10", "--kind 3 --encoding cp1251"}) {
+        SCOPED_TRACE(arguments);
+        ToolRun result = run(std::string(arguments) + " 2>&1 >/dev/full");
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_NE(result.output.find("cannot write"), std::string::npos) << result.output;
+        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+    }
+}
+
 TEST(StreamTool, TheManualPageDescribesEveryOptionOfTheHelp)
 {
     std::ifstream file(std::string(TRAMZEL_SOURCE_DIR) + "/packaging/man/tramzel-stream.1");

@@ -144,6 +144,35 @@ TEST(Thread, PriorityMapsToTheLinuxPolicy)
 }
 #endif
 
+// Each call outlasts the UI thread's batch of calls, so every batch ends by time with a call of
+// the other worker pending, and wakes the event loop for it. Processing the events handles the
+// wake that was pending when it began, not the ones that its own calls bring, or it would
+// return only once the workers stop.
+TEST(Thread, ProcessingTheEventsReturnsWhileWorkersKeepHandingCallsOver)
+{
+    test::Watchdog watchdog(60s, "processing the events under two busy workers");
+    constexpr int calls_each = 200;
+    Looper first, second;
+    for (Looper* looper : {&first, &second})
+        looper->body = [looper] {
+            std::this_thread::sleep_for(3ms);
+            if (looper->calls >= calls_each)
+                looper->Terminate();
+        };
+    first.Resume();
+    second.Resume();
+    ASSERT_TRUE(test::eventually([&] { return first.started && second.started; }, 5s));
+    int most_in_one = 0;
+    auto running = [&] { return !static_cast<bool>(first.Finished) && !static_cast<bool>(second.Finished); };
+    for (int round = 0; round < 20 && running(); ++round) {
+        const int before = first.calls + second.calls;
+        Application->ProcessMessages();
+        most_in_one = std::max(most_in_one, first.calls + second.calls - before);
+    }
+    EXPECT_LT(most_in_one, calls_each / 2) << "calls run in one processing of the events";
+    ASSERT_TRUE(test::eventually([&] { return first.Finished && second.Finished; }, 30s, pump));
+}
+
 TEST(Thread, DestructionReleasesAWorkerBlockedInAHandOff)
 {
     test::Watchdog watchdog(10s, "destroying a thread blocked in a hand-off");

@@ -15,6 +15,18 @@ set_target_properties(tramzel-core-tests PROPERTIES CROSSCOMPILING_EMULATOR
 add_test(NAME CoreTests.UnderWine COMMAND tramzel-core-tests)
 set_tests_properties(CoreTests.UnderWine PROPERTIES LABELS core TIMEOUT 600)
 
+# The backend's windows at each screen's dpi, in a program that carries the program's manifest.
+set(manifest_rc ${CMAKE_CURRENT_BINARY_DIR}/program_manifest.rc)
+file(WRITE ${manifest_rc} "1 24 \"${CMAKE_SOURCE_DIR}/packaging/windows/tramzel.manifest\"\n")
+add_executable(tramzel-dpi-tests win32_dpi_test.cpp ${manifest_rc})
+target_link_libraries(tramzel-dpi-tests PRIVATE tramzel_test_main)
+set_target_properties(tramzel-dpi-tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
+add_test(NAME Win32Dpi.UnderWine COMMAND tramzel-dpi-tests)
+# One prefix for both: its programs, on two X servers at once, would end each other's.
+set_tests_properties(Win32Dpi.UnderWine CoreTests.UnderWine PROPERTIES RESOURCE_LOCK wine-prefix)
+set_tests_properties(Win32Dpi.UnderWine PROPERTIES LABELS window TIMEOUT 300)
+
 # A native Windows program that needs no DLL beyond Windows' own: a 32-bit GUI program.
 find_program(MINGW_OBJDUMP i686-w64-mingw32-objdump)
 if(MINGW_OBJDUMP)

@@ -1,7 +1,7 @@
 // The Windows program (tramzel.exe) under Wine, on an X server of its own, used as a person
 // uses it: through the server's input (XTest), its clipboard and its pixels.
 //   wine-window SCENARIO XVFB TRAMZEL_EXE SCALE SOURCE_DIR [WINDOW-MANAGER]
-// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1 or 1.5) gives.
+// WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1, 1.5 or 2) gives.
 #include "platform/Cp1251.h"
 #include "x_session.h"
 
@@ -327,9 +327,52 @@ void the_session_ending_ends_it(Session& session, const char*)
     std::printf("wine window: the session's end ended the program with exit code 0\n");
 }
 
+std::string described(const XRectangle& place, int screen_width, int screen_height)
+{
+    return std::to_string(place.width) + "x" + std::to_string(place.height) + " at " + std::to_string(place.x) + ","
+        + std::to_string(place.y) + " on " + std::to_string(screen_width) + "x" + std::to_string(screen_height);
+}
+
+// On a screen narrower than the main window at this scale (1.5 times the pixels on 1024 x 768,
+// twice on 1280 x 1024), the window starts at the screen's left edge, at its declared height,
+// its whole height on the screen and the screen's whole width covered by it; the rest of it lies
+// off the screen's right edge. About, and Sources where its button is on the screen, fit and
+// open wholly on it.
+void a_window_wider_than_the_screen_starts_at_its_left(Session& session, const char*)
+{
+    const XRectangle place = session.Place(session.MainWindow());
+    const int screen_width = DisplayWidth(session.X(), DefaultScreen(session.X()));
+    const int screen_height = DisplayHeight(session.X(), DefaultScreen(session.X()));
+    const std::string where = described(place, screen_width, screen_height);
+    // The client area, inside the frame (Wine's or the window manager's) at the screen's edge.
+    check(place.x >= 0 && place.x < 12, "the main window does not start at the left edge: " + where);
+    check(place.x + place.width >= screen_width, "the main window does not reach across the screen: " + where);
+    check(place.height == at(214), "the main window's client area is " + where);
+    const int top = at(113);
+    check(place.y > top && place.y < top + 50, "the main window left its declared height: " + where);
+    check(place.y + place.height <= screen_height, "the main window runs off the screen's bottom: " + where);
+    struct Button {
+        const char* opens;
+        int x;
+    };
+    for (const Button& button : {Button{"О программе...", 596}, Button{"Исходник", 676}}) {
+        if (place.x + at(button.x) >= screen_width)
+            continue;
+        const XRectangle opened = session.Place(open_window(session, button.x, 195, button.opens));
+        check(opened.x >= 0 && opened.y >= 0 && opened.x + opened.width <= screen_width
+                && opened.y + opened.height <= screen_height,
+            std::string(button.opens) + " is not wholly on the screen: " + described(opened, screen_width, screen_height));
+        std::printf("wine window: %s opened at %s\n", button.opens, described(opened, screen_width, screen_height).c_str());
+    }
+    std::printf("wine window: on %dx%d at %.0f dpi the main window's client area is %s\n", screen_width,
+        screen_height, 96 * scale, where.c_str());
+}
+
 struct Scenario {
     const char* name;
     void (*run)(Session&, const char* argument);
+    // A screen too narrow for the main window at the scale, rather than one it fits on.
+    bool narrow_screen = false;
 };
 
 constexpr Scenario scenarios[] = {
@@ -340,6 +383,7 @@ constexpr Scenario scenarios[] = {
     {"other-windows", the_other_windows},
     {"closing", closing_ends_with_code_zero},
     {"session-end", the_session_ending_ends_it},
+    {"narrow-screen", a_window_wider_than_the_screen_starts_at_its_left, true},
 };
 
 } // namespace
@@ -363,7 +407,10 @@ int main(int argc, char** argv)
     pid_t manager = -1;
     try {
         // At 1.5 times the pixels the main window needs a wider screen to stand at its place.
-        Session session(argv[2], {"wine", argv[3]}, scale > 1 ? "1920x1200x24" : "1280x1024x24", [&](const std::string& display) {
+        const char* screen = scale > 1 ? "1920x1200x24" : "1280x1024x24";
+        if (scenario->narrow_screen)
+            screen = scale >= 2 ? "1280x1024x24" : "1024x768x24";
+        Session session(argv[2], {"wine", argv[3]}, screen, [&](const std::string& display) {
             if (!window_manager)
                 return;
             manager = fork();

@@ -58,6 +58,19 @@ struct Options {
     std::exit(2);
 }
 
+// Writes all of `data` to standard output; a reader that has gone ends the program quietly.
+void write_out(const char* data, std::size_t size)
+{
+    if (int error = write_all(STDOUT_FILENO, {data, size})) {
+        // The reader has gone (`| head`): that ends the stream, and is no error.
+        if (platform::os::reader_gone(error))
+            std::exit(0);
+        errno = error;
+        std::perror("tramzel-stream: cannot write");
+        std::exit(1);
+    }
+}
+
 std::uint64_t parse_number(std::string_view option, std::string_view text)
 {
     std::uint64_t value = 0;
@@ -76,11 +89,12 @@ Options parse(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            std::fwrite(usage.data(), 1, usage.size(), stdout);
+            write_out(usage.data(), usage.size());
             std::exit(0);
         }
         if (argument == "--version") {
-            std::printf("tramzel-stream %s\n", TRAMZEL_VERSION);
+            const std::string version = std::string("tramzel-stream ") + TRAMZEL_VERSION + "\n";
+            write_out(version.data(), version.size());
             std::exit(0);
         }
         if (argument == "--strip") {
@@ -141,19 +155,6 @@ void write_console(platform::os::Console& console, const char* bytes, std::size_
         if (!console.write({text, piece}))
             std::exit(0);
         done += piece;
-    }
-}
-
-// Writes all of `data` to standard output; a reader that has gone ends the program quietly.
-void write_out(const char* data, std::size_t size)
-{
-    if (int error = write_all(STDOUT_FILENO, {data, size})) {
-        // The reader has gone (`| head`): that ends the stream, and is no error.
-        if (platform::os::reader_gone(error))
-            std::exit(0);
-        errno = error;
-        std::perror("tramzel-stream: cannot write");
-        std::exit(1);
     }
 }
 

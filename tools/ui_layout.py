@@ -21,7 +21,7 @@ class LayoutError(Exception):
 # The controls' classes and the kind each is to the layer, with the events each offers.
 CONTROL_CLASSES = {
     "QLineEdit": ("edit", {"OnClick", "OnChange"}),
-    "QPlainTextEdit": ("memo", {"OnClick", "OnChange"}),
+    "MemoWidget": ("memo", {"OnClick", "OnChange"}),
     "TrackBarWidget": ("track_bar", {"OnChange"}),
     "QPushButton": ("button", {"OnClick"}),
     "QToolButton": ("speed_button", {"OnClick"}),
@@ -176,7 +176,7 @@ CONTROL_PROPERTIES = {
 COMMON_PROPERTIES = {"geometry", "accessibleName", "font", "Color", "FontColor", "Visible"}
 CLASS_PROPERTIES = {
     "QLineEdit": COMMON_PROPERTIES | {"text"},
-    "QPlainTextEdit": COMMON_PROPERTIES | {"plainText", "tabChangesFocus", "lineWrapMode",
+    "MemoWidget": COMMON_PROPERTIES | {"plainText", "tabChangesFocus", "lineWrapMode",
                                            "verticalScrollBarPolicy", "horizontalScrollBarPolicy"},
     "TrackBarWidget": COMMON_PROPERTIES | {"minimum", "maximum", "value", "singleStep", "pageStep",
                                            "tickPosition", "tickInterval", "selStart", "selEnd"},

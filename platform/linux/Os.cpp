@@ -30,6 +30,44 @@ bool several_processors()
     return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
 }
 
+namespace {
+
+// Whether `thread` is one of this process's: the number of a thread that has ended may have gone
+// to a thread of another program.
+bool ours(ThreadId thread)
+{
+    return syscall(SYS_tgkill, getpid(), static_cast<pid_t>(thread), 0) == 0;
+}
+
+} // namespace
+
+bool can_hold_threads()
+{
+    return true;
+}
+
+int current_processor()
+{
+    return sched_getcpu();
+}
+
+bool hold_to_processor(ThreadId thread, int processor)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    return ours(thread) && sched_setaffinity(static_cast<pid_t>(thread), sizeof one, &one) == 0;
+}
+
+void let_run_anywhere(ThreadId thread)
+{
+    // The process's set as it is now (a cpuset can change while the program runs): the calling
+    // thread is never held, so its own set is the process's.
+    cpu_set_t allowed;
+    if (ours(thread) && sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        sched_setaffinity(static_cast<pid_t>(thread), sizeof allowed, &allowed);
+}
+
 void set_idle_priority(std::thread::native_handle_type thread, bool idle)
 {
     sched_param parameter{};

@@ -1,13 +1,17 @@
 #include "platform/qt/Display.h"
 
-#include "platform/qt/X11WaylandConnectionBroke.h"
+#include "platform/qt/QtWording.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -40,16 +44,92 @@ constexpr const char* display_broke = "the connection to the display broke (the 
     _exit(1);
 }
 
-void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// What libwayland said of the last protocol error: the compositor's words, held for the one
+// line the program ends with (libwayland would print them as a line of their own).
+std::string wayland_error;
+
+void on_wayland_log(const char* format, va_list arguments)
 {
-    if (starting && type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown%s%s\n",
-            program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
-            without_display_advice.empty() ? "" : "; ", without_display_advice.c_str());
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    // "interface@id: error N: what", which only a protocol error is logged as.
+    if (line.find(": error ") != std::string::npos && line.find('@') < line.find(": error ")) {
+        wayland_error = line;
+        return;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// On Wayland, libwayland is in the process (loaded with Qt's platform); its log handler is a
+// plain C function, looked up there so that the program needs no Wayland library to build.
+void hold_wayland_errors()
+{
+    void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return;
+    using LogHandler = void (*)(const char*, va_list);
+    if (auto set_handler = reinterpret_cast<void (*)(LogHandler)>(dlsym(library, "wl_log_set_handler_client")))
+        set_handler(on_wayland_log);
+    dlclose(library);
+}
+
+// What to say when Qt's Wayland platform ends the program over `message`: a protocol error, as
+// libwayland logged it, or what else went wrong with the connection, in Qt's words.
+std::string wayland_connection_error(const QString& message)
+{
+    if (!wayland_error.empty())
+        return "the display server ended the connection over a protocol error (" + wayland_error + ")";
+    const QString reason = message.mid(message.lastIndexOf(QLatin1String(": ")) + 2);
+    return "the connection to the display failed (" + reason.toStdString() + ")";
+}
+
+// The text between `before` and the next `after` in `message`, or nothing.
+QString between(const QString& message, QLatin1String before, QLatin1String after)
+{
+    const qsizetype start = message.indexOf(before);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + before.size();
+    const qsizetype end = message.indexOf(after, from);
+    return end < 0 ? QString() : message.mid(from, end - from);
+}
+
+// Qt could start no platform: either none of those asked for is installed (a misspelt
+// QT_QPA_PLATFORM), or one is and could not reach its display. Qt's warnings of the start-up
+// tell which.
+[[noreturn]] void end_without_platform(const QString& fatal_message)
+{
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    QStringList missing;
+    bool found_one = false;
+    for (const auto& [type, message] : held_messages) {
+        if (QString name = between(message, QLatin1String(qt::platform_missing_wording), QLatin1String("\"")); !name.isEmpty())
+            missing << name;
+        found_one = found_one || message.startsWith(QLatin1String(qt::platform_failed_wording));
+    }
+    if (!missing.isEmpty() && !found_one) {
+        const QString installed = between(fatal_message, QLatin1String(qt::platforms_installed_wording), QLatin1String("."));
+        const bool one = missing.size() == 1;
+        std::fprintf(stderr, "%s: cannot load the display platform%s \"%s\" that %s asked for (QT_QPA_PLATFORM=%s), so no window can be shown; the platforms installed are: %s\n",
+            program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", asked ? asked : "unset",
+            installed.isEmpty() ? "none" : qPrintable(installed));
         _exit(1);
     }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown%s%s\n",
+        program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
+        without_display_advice.empty() ? "" : "; ", without_display_advice.c_str());
+    _exit(1);
+}
+
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (starting && type == QtFatalMsg)
+        end_without_platform(message);
     if (starting) {
         held_messages.emplace_back(type, message);
         return;
@@ -58,6 +138,8 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
     // fatal message ends the process too.
     if (watching && (type == QtFatalMsg || qt::says_connection_broke(message)))
         end_without_display(display_broke);
+    if (watching && qt::says_connection_failed(message))
+        end_without_display(wayland_connection_error(message).c_str());
     if (default_handler)
         default_handler(type, context, message);
     else
@@ -92,6 +174,7 @@ std::unique_ptr<QApplication> open_display(const std::string& program, const std
     for (auto& [type, message] : held_messages)
         on_message(type, QMessageLogContext(), message);
     held_messages.clear();
+    hold_wayland_errors();
     static const bool exit_hooked = std::atexit(on_exit) == 0;
     (void)exit_hooked;
     watching = true;

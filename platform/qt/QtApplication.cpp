@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 
 #include "platform/Codec.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Display.h"
 #include "platform/qt/EndRequests.h"
 #include "platform/qt/NativeWindow.h"
@@ -68,6 +69,7 @@ public:
     void open_display() override
     {
         qt_ = platform::open_display(title_, product_.without_display);
+        describe_for_assistive_technology(QString::fromStdString(product_.display_name));
         // Closing the main window ends the program, whatever other windows are open.
         qt_->setQuitOnLastWindowClosed(false);
         for (const auto& [font, substitute] : product_.font_substitutes)

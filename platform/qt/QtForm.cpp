@@ -1,7 +1,10 @@
 #include "platform/qt/QtForm.h"
 
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/MemoWidget.h"
 #include "platform/qt/NativeWindow.h"
 #include "platform/qt/Text.h"
+#include "platform/qt/WaylandTitleBar.h"
 #include "platform/qt/Widgets.h"
 
 #include <QAbstractButton>
@@ -11,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -184,7 +186,11 @@ public:
     }
 
     std::u16string shown() const override { return line_->text().toStdU16String(); }
-    void show(std::u16string_view text) override { line_->setText(to_qstring(text)); }
+    void show(std::u16string_view text) override
+    {
+        QuietCaret quiet(line_);
+        line_->setText(to_qstring(text));
+    }
     int frame_ms() const override { return frame_ms_of(line_); }
 
     EditSelection selection() const override
@@ -199,6 +205,7 @@ public:
 
     void select(EditSelection selection) override
     {
+        QuietCaret quiet(line_);
         const int anchor = static_cast<int>(selection.anchor);
         const int cursor = static_cast<int>(selection.cursor);
         if (anchor == cursor)
@@ -214,23 +221,23 @@ private:
 class Memo : public Control<EditPeer> {
 public:
     Memo(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
-        : Control(as<QPlainTextEdit>(widget), layout, std::move(callbacks)),
-          memo_(static_cast<QPlainTextEdit*>(widget))
+        : Control(as<MemoWidget>(widget), layout, std::move(callbacks)), memo_(static_cast<MemoWidget*>(widget))
     {
         QObject::connect(memo_, &QPlainTextEdit::textChanged, context(), [this] {
             if (!showing_ && callbacks_.edited)
-                callbacks_.edited(to_u16(memo_->toPlainText()));
+                callbacks_.edited(to_u16(memo_->shownText()));
         });
         new ClickFilter(context(), memo_->viewport(), [this] { fire(callbacks_.clicked); });
         new EditingFilter(context(), memo_, callbacks_.editing);
         new EditingFilter(context(), memo_->viewport(), callbacks_.editing);
     }
 
-    std::u16string shown() const override { return memo_->toPlainText().toStdU16String(); }
+    std::u16string shown() const override { return memo_->shownText().toStdU16String(); }
     int frame_ms() const override { return frame_ms_of(memo_); }
 
     void show(std::u16string_view text) override
     {
+        QuietCaret quiet(memo_);
         showing_ = true;
         memo_->setPlainText(to_qstring(text));
         showing_ = false;
@@ -244,6 +251,7 @@ public:
 
     void select(EditSelection selection) override
     {
+        QuietCaret quiet(memo_);
         QTextCursor cursor = memo_->textCursor();
         cursor.setPosition(static_cast<int>(selection.anchor));
         cursor.setPosition(static_cast<int>(selection.cursor), QTextCursor::KeepAnchor);
@@ -251,7 +259,7 @@ public:
     }
 
 private:
-    QPlainTextEdit* memo_;
+    MemoWidget* memo_;
     bool showing_ = false;
 };
 
@@ -275,7 +283,18 @@ public:
     Button(QAbstractButton* button, const LayoutControl& layout, ControlCallbacks callbacks)
         : Control(button, layout, std::move(callbacks)), button_(button)
     {
-        QObject::connect(button_, &QAbstractButton::clicked, context(), [this] { fire(callbacks_.clicked); });
+        // A check box that changes, and a radio button that becomes checked, by whatever means
+        // (the mouse, a key, assistive technology, the program), is clicked once, as a native one
+        // is; a click on a radio button already checked changes nothing.
+        if (qobject_cast<QCheckBox*>(button_))
+            QObject::connect(button_, &QAbstractButton::toggled, context(), [this] { fire(callbacks_.clicked); });
+        else if (qobject_cast<QRadioButton*>(button_))
+            QObject::connect(button_, &QAbstractButton::toggled, context(), [this](bool checked) {
+                if (checked)
+                    fire(callbacks_.clicked);
+            });
+        else
+            QObject::connect(button_, &QAbstractButton::clicked, context(), [this] { fire(callbacks_.clicked); });
     }
 
     bool checked() const override { return button_->isChecked(); }
@@ -329,6 +348,27 @@ void fit_on_screen(QWidget& window)
         window.move(place);
 }
 
+// A window manager frames a window only once it is first mapped, so the first fit knows only
+// the client area: this fits the window once more when its frame is first known (the manager
+// then moves the window into its frame).
+class FitWhenFramed : public QObject {
+public:
+    explicit FitWhenFramed(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && window_.frameGeometry() != window_.geometry()) {
+            window_.removeEventFilter(this);
+            fit_on_screen(window_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 class Form : public FormPeer {
 public:
     Form(const WindowLayout& layout, std::function<void()> close_requested)
@@ -339,6 +379,8 @@ public:
             throw std::logic_error(declared.name + ": the Qt backend builds windows with the layout's uic code, and it has none");
         layout.build(*window_);
         window_->setWindowFlags(window_flags(declared));
+        if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && draws_own_title_bar())
+            add_title_bar(*window_);
         if (declared.position)
             window_->move(declared.position->x, declared.position->y);
         if (declared.single_border)
@@ -370,8 +412,12 @@ public:
 
     void show() override
     {
-        if (!window_->isVisible())
+        if (!window_->isVisible()) {
             fit_on_screen(*window_);
+            if (!framed_once_ && window_->frameGeometry() == window_->geometry())
+                new FitWhenFramed(*window_);
+            framed_once_ = true;
+        }
         window_->show();
         window_->raise();
         window_->activateWindow();
@@ -392,6 +438,7 @@ private:
     }
 
     std::unique_ptr<NativeWindow> window_;
+    bool framed_once_ = false;
 };
 
 } // namespace

@@ -3,12 +3,15 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
 add_library(tramzel_backend STATIC
+    platform/qt/Accessibility.cpp
     platform/qt/Display.cpp
     platform/qt/EndRequests.cpp
+    platform/qt/MemoWidget.cpp
     platform/qt/QtApplication.cpp
     platform/qt/QtForm.cpp
     platform/qt/TrackBarWidget.cpp
-    platform/qt/Wakeup.cpp)
+    platform/qt/Wakeup.cpp
+    platform/qt/WaylandTitleBar.cpp)
 set_target_properties(tramzel_backend PROPERTIES AUTOMOC ON)
 # The display watch reads the X server's events as Qt's X11 platform hands them on.
 find_path(XCB_INCLUDE_DIR xcb/xcb.h REQUIRED)

@@ -31,6 +31,26 @@ bool several_processors()
     return (process & (process - 1)) != 0;
 }
 
+// Holding the worker to the UI thread's processor made more ticks under Wine but stalled the
+// UI thread's message processing there; until that is understood, threads run where Windows
+// puts them.
+bool can_hold_threads()
+{
+    return false;
+}
+
+int current_processor()
+{
+    return static_cast<int>(GetCurrentProcessorNumber());
+}
+
+bool hold_to_processor(ThreadId /*thread*/, int /*processor*/)
+{
+    return false;
+}
+
+void let_run_anywhere(ThreadId /*thread*/) {}
+
 void set_idle_priority(std::thread::native_handle_type thread, bool idle)
 {
     HANDLE handle = reinterpret_cast<HANDLE>(pthread_gethandle(thread));

@@ -13,7 +13,8 @@ namespace platform::win32 {
 
 struct Environment {
     HINSTANCE instance = nullptr;
-    // The screen's pixels per inch: the layouts' pixels are at 96, and are scaled to this.
+    // The system's pixels per inch, which a window has until it learns its screen's: the
+    // layouts' pixels are at 96, and are scaled to the dpi of the screen each window is on.
     int dpi = 96;
     std::vector<std::pair<std::string, std::string>> font_substitutes;
     std::u16string icon;
@@ -21,9 +22,9 @@ struct Environment {
 
 Environment& environment();
 
-inline int scaled(int pixels)
+inline int scaled(int pixels, int dpi)
 {
-    return MulDiv(pixels, environment().dpi, 96);
+    return MulDiv(pixels, dpi, 96);
 }
 
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested);

@@ -143,14 +143,24 @@ public:
 
     void process_events() override
     {
+        // A wake runs the pending hand-offs, whose batch, when it ends by time, posts the next
+        // wake: handled as it came, each wake would bring another, and the queue would never be
+        // found empty while a worker keeps handing calls over. The wake pending now is handled
+        // once, after the other messages.
+        bool woken = false;
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 quitting_ = true;
                 break;
             }
-            dispatch(message);
+            if (message.hwnd == helper_ && message.message == wake_message)
+                woken = true;
+            else
+                dispatch(message);
         }
+        if (woken)
+            run_woken();
     }
 
     void wake() noexcept override
@@ -169,6 +179,12 @@ public:
     }
 
 private:
+    void run_woken()
+    {
+        wake_posted_ = false;
+        callbacks_.woken();
+    }
+
     static void dispatch(MSG& message)
     {
         if (dialog_message(message))
@@ -187,8 +203,7 @@ private:
             return DefWindowProcW(window, message, w, l);
         switch (message) {
         case wake_message:
-            application->wake_posted_ = false;
-            application->callbacks_.woken();
+            application->run_woken();
             return 0;
         case WM_TIMER:
             if (auto timer = application->timers_.find(w); timer != application->timers_.end())

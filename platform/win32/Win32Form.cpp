@@ -1,5 +1,6 @@
 // The Win32 backend's windows and controls, made with CreateWindowExW from the layout's
-// description: the declared pixels are the client area's, scaled to the screen's dpi.
+// description: the declared pixels are the client area's, scaled to the dpi of the screen the
+// window is on, and laid out again when it moves to a screen of another.
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32.h"
 
@@ -16,6 +17,9 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t form_class[] = L"TramzelForm";
+// WM_GETDPISCALEDSIZE, which Windows 10 sends before WM_DPICHANGED (its headers declare it only
+// for programs that need Windows 10).
+constexpr UINT dpi_scaled_size_message = 0x02E4;
 
 COLORREF rgb(const Colour& colour)
 {
@@ -40,7 +44,7 @@ bool font_installed(const std::u16string& family)
     return found;
 }
 
-HFONT make_font(const Font& font)
+HFONT make_font(const Font& font, int dpi)
 {
     std::string family = font.family;
     if (!font_installed(from_utf8(family))) {
@@ -49,9 +53,33 @@ HFONT make_font(const Font& font)
                 family = substitute;
         }
     }
-    return CreateFontW(-MulDiv(font.point_size, environment().dpi, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
+    return CreateFontW(-MulDiv(font.point_size, dpi, 72), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL,
         font.italic, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
         DEFAULT_PITCH | FF_DONTCARE, wide(from_utf8(family)));
+}
+
+// What Windows 10 and later tell of a window's own dpi, looked up by name so that the program
+// still starts on older systems, which have one dpi for every screen.
+template <class Function>
+Function* user32_function(const char* name)
+{
+    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// The dpi of the screen `window` is on.
+int window_dpi(HWND window)
+{
+    static auto* dpi_for_window = user32_function<UINT WINAPI(HWND)>("GetDpiForWindow");
+    const UINT dpi = dpi_for_window ? dpi_for_window(window) : 0;
+    return dpi ? static_cast<int>(dpi) : environment().dpi;
+}
+
+// `client` grown by the frame that a window of `style` has at `dpi`.
+void adjust_window_rect(RECT& client, DWORD style, int dpi)
+{
+    static auto* adjust_for_dpi = user32_function<BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    if (!adjust_for_dpi || !adjust_for_dpi(&client, style, FALSE, 0, static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&client, style, FALSE, 0);
 }
 
 class Form;
@@ -60,8 +88,9 @@ class Form;
 // window's messages bring.
 class Native {
 public:
-    Native(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
-        : window_(window), callbacks_(std::move(callbacks)), font_(make_font(layout.font ? *layout.font : form_font))
+    Native(HWND window, const LayoutControl& layout, const Font& form_font, int dpi, ControlCallbacks callbacks)
+        : window_(window), callbacks_(std::move(callbacks)), font_description_(layout.font ? *layout.font : form_font),
+          font_(make_font(font_description_, dpi))
     {
         SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (layout.colour) {
@@ -82,6 +111,15 @@ public:
     Native& operator=(const Native&) = delete;
 
     HWND window() const { return window_; }
+    // The window has moved to a screen of `dpi`: the control's font and sizes of its own follow
+    // (its place and size are the window's to set).
+    virtual void rescale(int dpi)
+    {
+        HFONT old = font_;
+        font_ = make_font(font_description_, dpi);
+        SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+        DeleteObject(old);
+    }
     // Erases the control in its own colour, never in its class's white first.
     bool erase(HDC dc) const
     {
@@ -118,6 +156,7 @@ protected:
     ControlCallbacks callbacks_;
 
 private:
+    Font font_description_;
     HFONT font_;
     HBRUSH brush_ = nullptr;
     COLORREF background_ = 0;
@@ -138,8 +177,8 @@ LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_
 
 class Edit : public Control<EditPeer> {
 public:
-    Edit(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
-        : Control(window, layout, form_font, std::move(callbacks)), multi_line_(layout.kind == ControlKind::memo)
+    Edit(HWND window, const LayoutControl& layout, const Font& form_font, int dpi, ControlCallbacks callbacks)
+        : Control(window, layout, form_font, dpi, std::move(callbacks)), multi_line_(layout.kind == ControlKind::memo)
     {
         // A native edit box holds any length asked of it.
         SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
@@ -221,8 +260,8 @@ private:
 
 class TrackBar : public Control<TrackBarPeer> {
 public:
-    TrackBar(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
-        : Control(window, layout, form_font, std::move(callbacks))
+    TrackBar(HWND window, const LayoutControl& layout, const Font& form_font, int dpi, ControlCallbacks callbacks)
+        : Control(window, layout, form_font, dpi, std::move(callbacks))
     {
         SendMessageW(window_, TBM_SETRANGEMIN, FALSE, layout.minimum);
         SendMessageW(window_, TBM_SETRANGEMAX, FALSE, layout.maximum);
@@ -231,9 +270,15 @@ public:
         if (layout.tick_interval > 0)
             SendMessageW(window_, TBM_SETTICFREQ, static_cast<WPARAM>(layout.tick_interval), 0);
         SendMessageW(window_, TBM_SETSEL, FALSE, MAKELPARAM(layout.selection_start, layout.selection_end));
-        SendMessageW(window_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaled(16)), 0);
+        set_thumb_length(dpi);
         SendMessageW(window_, TBM_SETPOS, TRUE, layout.position);
         position_ = layout.position;
+    }
+
+    void rescale(int dpi) override
+    {
+        Native::rescale(dpi);
+        set_thumb_length(dpi);
     }
 
     int position() const override { return static_cast<int>(SendMessageW(window_, TBM_GETPOS, 0, 0)); }
@@ -255,13 +300,15 @@ public:
     }
 
 private:
+    void set_thumb_length(int dpi) { SendMessageW(window_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaled(16, dpi)), 0); }
+
     int position_;
 };
 
 class Button : public Control<ButtonPeer> {
 public:
-    Button(HWND window, const LayoutControl& layout, const Font& form_font, ControlCallbacks callbacks)
-        : Control(window, layout, form_font, std::move(callbacks)), flat_(layout.flat || !layout.takes_focus)
+    Button(HWND window, const LayoutControl& layout, const Font& form_font, int dpi, ControlCallbacks callbacks)
+        : Control(window, layout, form_font, dpi, std::move(callbacks)), flat_(layout.flat || !layout.takes_focus)
     {
         SetWindowTextW(window_, wide(from_utf8(layout.text)));
         SendMessageW(window_, BM_SETCHECK, layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -421,7 +468,7 @@ std::map<HWND, Form*>& form_windows()
 class Form : public FormPeer {
 public:
     Form(const WindowLayout& layout, std::function<void()> close_requested)
-        : layout_(layout.description), close_requested_(std::move(close_requested))
+        : layout_(layout.description), close_requested_(std::move(close_requested)), dpi_(environment().dpi)
     {
         register_class();
         const LayoutDescription& declared = layout_;
@@ -434,15 +481,13 @@ public:
             style_ |= WS_MAXIMIZEBOX;
         if (!declared.single_border)
             style_ |= WS_THICKFRAME;
-        // The declared size is the client area's; the frame comes around it.
-        RECT outer{0, 0, scaled(declared.geometry.width), scaled(declared.geometry.height)};
-        AdjustWindowRectEx(&outer, style_, FALSE, 0);
         const Point place = declared.position.value_or(Point{});
         colour_ = declared.colour ? rgb(*declared.colour) : GetSysColor(COLOR_BTNFACE);
         brush_ = CreateSolidBrush(colour_);
+        const SIZE outer = outer_size(dpi_);
         window_ = CreateWindowExW(0, form_class, wide(from_utf8(declared.caption)), style_,
-            declared.position ? scaled(place.x) : CW_USEDEFAULT, declared.position ? scaled(place.y) : CW_USEDEFAULT,
-            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, environment().instance, this);
+            declared.position ? scaled(place.x, dpi_) : CW_USEDEFAULT, declared.position ? scaled(place.y, dpi_) : CW_USEDEFAULT,
+            outer.cx, outer.cy, nullptr, nullptr, environment().instance, this);
         if (!window_)
             throw std::runtime_error(declared.name + ": cannot make the window");
         if (!environment().icon.empty()) {
@@ -462,7 +507,7 @@ public:
             }
             const Rect& at = control.geometry;
             HWND child = CreateWindowExW(control.kind == ControlKind::edit || control.kind == ControlKind::memo ? WS_EX_CLIENTEDGE : 0,
-                control_class(control.kind), L"", style, scaled(at.x), scaled(at.y), scaled(at.width), scaled(at.height),
+                control_class(control.kind), L"", style, scaled(at.x, dpi_), scaled(at.y, dpi_), scaled(at.width, dpi_), scaled(at.height, dpi_),
                 window_, nullptr, environment().instance, nullptr);
             if (!child)
                 throw std::runtime_error(declared.name + ": cannot make the control " + control.name);
@@ -479,6 +524,11 @@ public:
                 tab_order_.push_back(child);
         }
         form_windows()[window_] = this;
+        // Made on a screen of another dpi than the system's, the window is laid out for its own.
+        if (const int dpi = window_dpi(window_); dpi != dpi_) {
+            rescale(dpi);
+            resize(nullptr);
+        }
     }
 
     // Moves the focus to the next control that Tab reaches from the focused one (the previous
@@ -509,17 +559,17 @@ public:
 
     std::unique_ptr<EditPeer> edit(const LayoutControl& control, ControlCallbacks callbacks) override
     {
-        return adopt(std::make_unique<Edit>(take(control), control, layout_.font, std::move(callbacks)));
+        return adopt(std::make_unique<Edit>(take(control), control, layout_.font, dpi_, std::move(callbacks)));
     }
 
     std::unique_ptr<TrackBarPeer> track_bar(const LayoutControl& control, ControlCallbacks callbacks) override
     {
-        return adopt(std::make_unique<TrackBar>(take(control), control, layout_.font, std::move(callbacks)));
+        return adopt(std::make_unique<TrackBar>(take(control), control, layout_.font, dpi_, std::move(callbacks)));
     }
 
     std::unique_ptr<ButtonPeer> button(const LayoutControl& control, ControlCallbacks callbacks) override
     {
-        auto button = std::make_unique<Button>(take(control), control, layout_.font, std::move(callbacks));
+        auto button = std::make_unique<Button>(take(control), control, layout_.font, dpi_, std::move(callbacks));
         button->form = this;
         if (control.kind == ControlKind::radio_button)
             radios_.push_back(button.get());
@@ -589,6 +639,19 @@ private:
             if (w)
                 end_with_the_session();
             return 0;
+        case dpi_scaled_size_message:
+            // The size the window will have on a screen of another dpi: its client area scaled,
+            // not its whole frame, so that the system's proposed place fits what it becomes.
+            *reinterpret_cast<SIZE*>(l) = outer_size(static_cast<int>(w));
+            return TRUE;
+        case WM_DPICHANGED: {
+            rescale(HIWORD(w));
+            const RECT& proposed = *reinterpret_cast<const RECT*>(l);
+            const POINT corner{proposed.left, proposed.top};
+            resize(&corner);
+            InvalidateRect(window_, nullptr, TRUE);
+            return 0;
+        }
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(window_, &client);
@@ -654,8 +717,46 @@ private:
         return found == natives_.end() ? nullptr : found->second;
     }
 
+    // The window's size, frame and all, with its client area laid out at `dpi`.
+    SIZE outer_size(int dpi) const
+    {
+        RECT outer{0, 0, scaled(layout_.geometry.width, dpi), scaled(layout_.geometry.height, dpi)};
+        adjust_window_rect(outer, style_, dpi);
+        return {outer.right - outer.left, outer.bottom - outer.top};
+    }
+
+    // The window's size set for its client area at its dpi, and its top left corner moved to
+    // `corner` where one is given. The frame is measured as the system drew it: under Wine it
+    // keeps the system's dpi on every screen.
+    void resize(const POINT* corner)
+    {
+        const SIZE outer = outer_size(dpi_);
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE);
+        SetWindowPos(window_, nullptr, corner ? corner->x : 0, corner ? corner->y : 0, outer.cx, outer.cy, flags);
+        RECT client;
+        GetClientRect(window_, &client);
+        const LONG width = scaled(layout_.geometry.width, dpi_), height = scaled(layout_.geometry.height, dpi_);
+        if (client.right != width || client.bottom != height)
+            SetWindowPos(window_, nullptr, 0, 0, outer.cx + width - client.right, outer.cy + height - client.bottom,
+                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Every control at its declared place and size, and with its fonts, at `dpi`.
+    void rescale(int dpi)
+    {
+        dpi_ = dpi;
+        for (const LayoutControl& control : layout_.controls) {
+            const Rect& at = control.geometry;
+            SetWindowPos(made_.at(control.name), nullptr, scaled(at.x, dpi), scaled(at.y, dpi), scaled(at.width, dpi),
+                scaled(at.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        for (const auto& [window, control] : natives_)
+            control->rescale(dpi);
+    }
+
     // A window whose place would put part of it off the screen's work area is moved just
-    // enough to fit, or to its top left corner when it is larger; wherever it fits, it stays.
+    // enough to fit; one wider (or taller) than the work area starts at its left (or top)
+    // edge, and the rest of it lies off the screen. Wherever it fits, it stays.
     void fit_on_screen()
     {
         RECT outer, work;
@@ -675,6 +776,7 @@ private:
     const LayoutDescription& layout_;
     std::function<void()> close_requested_;
     DWORD style_ = 0;
+    int dpi_;
     COLORREF colour_ = 0;
     HBRUSH brush_ = nullptr;
     HWND window_ = nullptr;
@@ -686,9 +788,14 @@ private:
 
 void Button::set_checked(bool checked)
 {
+    const bool was_checked = this->checked();
+    const bool radio = (GetWindowLongW(window_, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (checked && form && (GetWindowLongW(window_, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+    if (checked && form && radio)
         form->checked(this);
+    // As when the user does it: a check box that changes, a radio button that becomes checked.
+    if (checked != was_checked && (checked || !radio))
+        fire(callbacks_.clicked);
 }
 
 } // namespace

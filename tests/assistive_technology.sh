@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs assistive_technology.py on an X server, a session bus and an AT-SPI bus of the test's own.
+# usage: assistive_technology.sh PROGRAM SCENARIO
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+server=$!
+trap 'kill $server 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "assistive technology: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$display_file")
+# The bus launcher reads no settings of the user's.
+export XDG_RUNTIME_DIR=$(mktemp -d)
+trap 'kill $server 2>/dev/null; rm -rf "$display_file" "$XDG_RUNTIME_DIR"' EXIT
+
+dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately &
+    launcher=$!
+    trap "kill $launcher 2>/dev/null" EXIT
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    /usr/bin/python3 "$0" "$1" "$2"
+' "$here/assistive_technology.py" "$1" "$2" 2>&1 | grep -v "Failed to set fd limit\|Activating service\|Successfully activated\|SpiRegistry daemon"
+exit "${PIPESTATUS[0]}"

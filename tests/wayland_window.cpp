@@ -1,0 +1,268 @@
+// Runs the real program on Wayland (weston with its X11 output, on an X server of the test's
+// own) and uses the main window's title bar as a person does, through the X server's input:
+// where a title bar would have its maximise and minimise buttons, a click leaves the window
+// running where it was, at its size; the close button ends the program with exit code 0.
+//
+// usage: wayland-window XVFB WESTON PROGRAM
+#include "x_session.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+using namespace x_session;
+
+namespace {
+
+constexpr int screen_width = 1024, screen_height = 768;
+// The main window's own colour, which shows around its controls.
+constexpr unsigned long form_colour = 0xc0dcc0;
+
+void check(bool holds, const std::string& what)
+{
+    if (!holds)
+        throw Failure(what);
+}
+
+std::string read_all(const std::string& path)
+{
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+pid_t start(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment,
+    const std::string& output)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& word : command)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::optional<int> exit_code(pid_t pid)
+{
+    int status;
+    if (waitpid(pid, &status, WNOHANG) != pid)
+        return std::nullopt;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Screen {
+    std::vector<unsigned long> pixels;
+    unsigned long at(int x, int y) const { return pixels[static_cast<std::size_t>(y * screen_width + x)]; }
+};
+
+// Where the main window's area of its own colour is on the screen: its client area, below the
+// title bar.
+struct Area {
+    int left = screen_width, top = screen_height, right = -1, bottom = -1;
+    bool operator==(const Area&) const = default;
+    bool shown() const { return right >= left; }
+    std::string text() const
+    {
+        return std::to_string(right - left + 1) + "x" + std::to_string(bottom - top + 1) + "+" + std::to_string(left)
+            + "+" + std::to_string(top);
+    }
+};
+
+class WaylandSession {
+public:
+    WaylandSession(const char* xvfb, const char* weston, const char* program) : server_(xvfb)
+    {
+        char folder[] = "/tmp/tramzel-wayland-XXXXXX";
+        check(mkdtemp(folder) != nullptr, "no folder for the compositor");
+        runtime_ = folder;
+        weston_ = start({weston, "--backend=x11-backend.so", "--socket=tramzel-title", "--idle-time=0",
+                            "--width=" + std::to_string(screen_width), "--height=" + std::to_string(screen_height)},
+            {{"DISPLAY", server_.Name()}, {"XDG_RUNTIME_DIR", runtime_}}, runtime_ + "/weston.log");
+        check(eventually([&] { return std::filesystem::exists(runtime_ + "/tramzel-title"); }, 30s),
+            "weston did not start: " + read_all(runtime_ + "/weston.log"));
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        display_ = XOpenDisplay(server_.Name().c_str());
+        check(display_ != nullptr, "cannot open the test's own X server");
+        program_ = start({program},
+            {{"WAYLAND_DISPLAY", "tramzel-title"}, {"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", runtime_}},
+            runtime_ + "/errors");
+        check(eventually([&] { return (area_ = FormArea()).shown(); }, 60s), "the main window did not appear");
+        // Until its first frames are drawn, a window may show less of itself.
+        check(eventually([&] { Area before = area_; return StripMoves() && (area_ = FormArea()) == before; }, 60s),
+            "the strip does not move: the window's client area stands at " + area_.text());
+        std::printf("wayland window: the main window's client area stands at %s\n", area_.text().c_str());
+    }
+
+    ~WaylandSession()
+    {
+        for (pid_t pid : {program_, weston_}) {
+            if (pid > 0 && !exit_code(pid)) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+        if (display_)
+            XCloseDisplay(display_);
+        std::filesystem::remove_all(runtime_);
+    }
+
+    Screen Shot() const
+    {
+        Screen screen;
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, screen_width, screen_height, AllPlanes, ZPixmap);
+        if (!image)
+            return screen;
+        screen.pixels.reserve(screen_width * screen_height);
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                screen.pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+        XDestroyImage(image);
+        return screen;
+    }
+
+    Area FormArea() const
+    {
+        Screen screen = Shot();
+        Area area;
+        if (screen.pixels.empty())
+            return area;
+        // Rows with a long run of it: the program's icon in the title bar has the colour too.
+        for (int y = 0; y < screen_height; ++y) {
+            int count = 0, left = screen_width, right = -1;
+            for (int x = 0; x < screen_width; ++x) {
+                if (screen.at(x, y) == form_colour) {
+                    ++count;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            if (count < 300)
+                continue;
+            area.left = std::min(area.left, left);
+            area.right = std::max(area.right, right);
+            area.top = std::min(area.top, y);
+            area.bottom = std::max(area.bottom, y);
+        }
+        return area;
+    }
+
+    // Whether the strip, at its place in the window found at the start, changes on the screen
+    // `changes` times: the window is shown and the program runs.
+    bool StripMoves(int changes = 2)
+    {
+        auto strip = [&] {
+            Screen screen = Shot();
+            std::vector<unsigned long> row;
+            if (!screen.pixels.empty())
+                for (int x = area_.left + strip_left + 2; x < area_.left + strip_width - 2; ++x)
+                    row.push_back(screen.at(x, area_.top + strip_y));
+            return row;
+        };
+        for (int change = 0; change < changes; ++change) {
+            std::vector<unsigned long> before = strip();
+            if (!eventually([&] { return strip() != before || Ended(); }, 20s))
+                return false;
+        }
+        return !Ended();
+    }
+
+    // A click at `x` pixels left of the client area's right edge, in the middle of the title bar
+    // (30 pixels tall) above it.
+    void ClickTitleBar(int from_right)
+    {
+        const int x = area_.right - from_right, y = area_.top - 15;
+        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+        XSync(display_, False);
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XSync(display_, False);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XSync(display_, False);
+    }
+
+    bool Ended()
+    {
+        if (!code_)
+            code_ = exit_code(program_);
+        return code_.has_value();
+    }
+    std::optional<int> Code() const { return code_; }
+    std::string Errors() const { return read_all(runtime_ + "/errors"); }
+    const Area& Place() const { return area_; }
+
+private:
+    XServer server_;
+    std::string runtime_;
+    Display* display_ = nullptr;
+    pid_t weston_ = -1;
+    pid_t program_ = -1;
+    std::optional<int> code_;
+    Area area_;
+};
+
+void stays_as_it_was(WaylandSession& session, const char* button, int from_right)
+{
+    session.ClickTitleBar(from_right);
+    // The compositor answers a request at once, and the program takes the answer before it
+    // draws its next frame: five frames later a window that the answer would end has ended.
+    const bool moving = session.StripMoves(5);
+    check(!session.Ended(), std::string("a click on ") + button + " ended the program with exit code "
+            + std::to_string(*session.Code()) + ": " + session.Errors());
+    check(moving, std::string("after a click on ") + button + " the strip no longer moves on the screen");
+    const Area now = session.FormArea();
+    check(now == session.Place(), std::string("after a click on ") + button + " the window's client area is "
+            + (now.shown() ? now.text() : "not shown") + ", not " + session.Place().text());
+    std::printf("wayland window: after a click on %s it runs, shown where it was\n", button);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: wayland-window XVFB WESTON PROGRAM\n");
+        return 2;
+    }
+    try {
+        WaylandSession session(argv[1], argv[2], argv[3]);
+        // Where Qt's own Wayland title bar has its maximise and minimise buttons: 37 and 60 pixels
+        // left of the client area's right edge.
+        stays_as_it_was(session, "maximise", 37);
+        stays_as_it_was(session, "minimise", 60);
+        // Its close button, 14 pixels left of it.
+        session.ClickTitleBar(14);
+        check(eventually([&] { return session.Ended(); }, 20s), "the close button did not end the program");
+        check(*session.Code() == 0, "the close button ended the program with exit code " + std::to_string(*session.Code())
+                + ": " + session.Errors());
+        std::printf("wayland window: the close button ended the program with exit code 0\n");
+    } catch (const std::exception& failure) {
+        std::printf("wayland window: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
