@@ -12,7 +12,7 @@ namespace {
 
 // The bytes that are shown by a picture rather than by their character, by picture.
 constexpr auto pictures = [] {
-    std::array<std::pair<char16_t, char>, 34> table{};
+    std::array<std::pair<char16_t, char>, 35> table{};
     std::size_t n = 0;
     for (int byte = 0; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);

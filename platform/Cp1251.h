@@ -49,8 +49,10 @@ constexpr int cp1251_byte(char32_t unicode)
 
 // How a byte looks wherever the program shows it, one character cell each: as its character,
 // except the control codes, which a widget or a terminal would act on or draw as a blank, a box
-// or nothing at all, and which are shown by their pictures (␀ to ␟, ␡), and 0x98, which has no
-// character, shown as the replacement character.
+// or nothing at all, and which are shown by their pictures (␀ to ␟, ␡); 0x98, which has no
+// character, shown as the replacement character; and the soft hyphen, which is drawn only
+// where a line breaks at it, shown as a hyphen (one Windows-1251 lacks, so that it reads back
+// as the soft hyphen).
 constexpr char16_t cp1251_shown(unsigned char byte)
 {
     if (byte < 0x20)
@@ -59,6 +61,8 @@ constexpr char16_t cp1251_shown(unsigned char byte)
         return u'\u2421';
     if (byte == 0x98)
         return u'\uFFFD';
+    if (byte == 0xAD)
+        return u'\u2010';
     return cp1251_unicode(byte);
 }
 

@@ -8,9 +8,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Below this many calls a second the worker is starved where it is held: a shared processor
-// gives ten times as many, and a worker let go on another one some five times.
-constexpr double fewest_shared_calls_per_s = 10'000;
+// Below this many calls a second the worker is starved where it is held, as it makes some
+// hundreds when other programs keep the processor busy: a shared processor gives fifty times as
+// many on Linux, and several times as many under Wine, where each call costs a look at the
+// message queue through the Wine server.
+constexpr double fewest_shared_calls_per_s = 2'000;
 // How long the calls are counted before the worker is judged: long enough that a program
 // passing through the UI thread's processor, which the kernel soon moves the UI thread away
 // from, counts for little; short enough that a starved worker is let go before a person sees

@@ -66,9 +66,9 @@ TEST(Codec, ShowsEveryByteAsACharacterOfItsOwnAndTakesItBack)
         ASSERT_EQ(shown.size(), 256u);
         for (std::size_t byte = 0; byte < 256; ++byte) {
             SCOPED_TRACE(byte);
-            // Neither a C0 nor a C1 control.
+            // Neither a C0 nor a C1 control, nor the soft hyphen, drawn only at a line break.
             const char16_t c = shown[byte];
-            EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F));
+            EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD);
         }
         EXPECT_EQ(platform::from_shown(shown, breaks), test::all_bytes());
     }

@@ -49,7 +49,7 @@ TEST_F(Desktop, SomeFontHasThePictureOfEveryControlCode)
         }
         return true;
     });
-    EXPECT_TRUE(found) << "no font has the pictures U+2400 to U+241F, U+2421 and U+FFFD";
+    EXPECT_TRUE(found) << "no font has the pictures U+2400 to U+241F, U+2421, U+FFFD and U+2010";
 }
 
 TEST_F(Desktop, TheTabKeyReachesTheControlsInTheLayoutsOrder)

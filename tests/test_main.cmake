@@ -18,6 +18,7 @@ set(portable_core_tests
     generator_test.cpp
     letter_law_test.cpp
     letter_model_test.cpp
+    processor_hold_test.cpp
     text_box_test.cpp
     thread_test.cpp
     tick_test.cpp)

@@ -46,17 +46,11 @@ std::size_t shown_length()
 }
 
 // What each byte looks like on the line: as the window's boxes show it (control codes, which a
-// terminal would act on, by their pictures), and the soft hyphen, which many terminals do not
-// show, as a hyphen: each byte takes one column.
-constexpr char16_t shown_character(unsigned char byte)
-{
-    return byte == 0xAD ? u'-' : platform::cp1251_shown(byte);
-}
-
+// terminal would act on, by their pictures), so that each byte takes one column.
 constexpr Utf8Table shown = [] {
     Utf8Table table{};
     for (int byte = 0; byte < 256; ++byte)
-        table[byte] = utf8_code(shown_character(static_cast<unsigned char>(byte)));
+        table[byte] = utf8_code(platform::cp1251_shown(static_cast<unsigned char>(byte)));
     return table;
 }();
 
@@ -125,7 +119,7 @@ public:
     {
         char16_t line[strip_length];
         std::transform(strip, strip + length, line,
-            [](char byte) { return shown_character(static_cast<unsigned char>(byte)); });
+            [](char byte) { return platform::cp1251_shown(static_cast<unsigned char>(byte)); });
         return console_->show_line({line, length});
     }
 

@@ -31,12 +31,9 @@ bool several_processors()
     return (process & (process - 1)) != 0;
 }
 
-// Holding the worker to the UI thread's processor made more ticks under Wine but stalled the
-// UI thread's message processing there; until that is understood, threads run where Windows
-// puts them.
 bool can_hold_threads()
 {
-    return false;
+    return true;
 }
 
 int current_processor()
@@ -44,12 +41,44 @@ int current_processor()
     return static_cast<int>(GetCurrentProcessorNumber());
 }
 
-bool hold_to_processor(ThreadId /*thread*/, int /*processor*/)
+namespace {
+
+// `thread`, opened to set the processors it may run on, if it is one of this process's: the
+// number of a thread that has ended may have gone to another program's.
+HANDLE open_own_thread(ThreadId thread)
 {
-    return false;
+    HANDLE handle = OpenThread(THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, static_cast<DWORD>(thread));
+    if (handle && GetProcessIdOfThread(handle) != GetCurrentProcessId()) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    return handle;
 }
 
-void let_run_anywhere(ThreadId /*thread*/) {}
+} // namespace
+
+bool hold_to_processor(ThreadId thread, int processor)
+{
+    if (processor < 0 || processor >= static_cast<int>(8 * sizeof(DWORD_PTR)))
+        return false;
+    HANDLE handle = open_own_thread(thread);
+    if (!handle)
+        return false;
+    const bool held = SetThreadAffinityMask(handle, DWORD_PTR{1} << processor) != 0;
+    CloseHandle(handle);
+    return held;
+}
+
+void let_run_anywhere(ThreadId thread)
+{
+    HANDLE handle = open_own_thread(thread);
+    if (!handle)
+        return;
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
+        SetThreadAffinityMask(handle, process);
+    CloseHandle(handle);
+}
 
 void set_idle_priority(std::thread::native_handle_type thread, bool idle)
 {
