@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace platform::os {
@@ -47,12 +49,29 @@ int terminal_columns(int fd);
 // From now on `handler` runs, as a signal handler, when the terminal changes its size. Gives
 // false where the system does not say so: the caller then looks for itself.
 bool catch_terminal_resizes(void (*handler)(int));
-// Makes standard output write bytes as they are; makes a write whose reader has gone fail with
-// an error rather than end the program by a signal; lets a terminal on it take the ANSI control
-// sequences.
+// Makes standard output write bytes as they are, and makes a write whose reader has gone fail
+// with an error rather than end the program by a signal.
 void raw_standard_output();
 // Whether `error`, from a write to standard output, says that its reader has gone.
 bool reader_gone(int error);
+
+// A console of the system's own on standard output (Windows'): it takes characters, not bytes
+// (bytes it would show through its code page), and a line is redrawn in place through its own
+// calls. A terminal that takes bytes (Linux's), a pipe or a file is none: those get bytes.
+class Console {
+public:
+    virtual ~Console() = default;
+    // Writes `text` where the cursor is, as a terminal would; false once the console is gone.
+    virtual bool write(std::u16string_view text) = 0;
+    // Shows `text` as the whole of the line the cursor was on when the console was found, from
+    // its first column, with the cursor hidden: nothing wraps or scrolls, and what the line held
+    // beyond `text` is cleared. False once the console is gone.
+    virtual bool show_line(std::u16string_view text) = 0;
+    // Clears that line and puts the cursor back, shown, at its start.
+    virtual void end_line() = 0;
+};
+// The console on standard output, or none.
+std::unique_ptr<Console> standard_output_console();
 
 // The running program's file, or an empty path when the system does not say.
 std::string executable_path();

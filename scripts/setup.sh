@@ -20,10 +20,11 @@ packages=(
     weston qt6-wayland tmux openbox
     dbus-daemon at-spi2-core python3-pyatspi xclip
 )
-# The Windows program: the cross compiler, Wine (32-bit, from the i386 architecture), NSIS, and
-# what the Wine tests use: GoogleTest's sources, a window manager, xdotool.
+# The Windows program: the cross compiler (and its runtime's copyright file, whose winpthreads
+# notice ships with the program), Wine (32-bit, from the i386 architecture), NSIS, wixl for the
+# MSI, and what the Wine tests use: GoogleTest's sources, a window manager, xdotool.
 windows_packages=(
-    g++-mingw-w64-i686-posix googletest wine wine32 nsis zip openbox xdotool
+    g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32 nsis zip wixl msitools openbox xdotool
 )
 check_packages=(
     clang libclang-rt-14-dev valgrind
@@ -63,7 +64,7 @@ windows() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTRAMZEL_WINDOWS_BUILD="$PWD/build-windows"
     cmake --build build -j"$(nproc)"
     (cd build && ctest -L wine --output-on-failure)
-    echo "windows: build-windows/tramzel.exe, tramzel-stream.exe, tramzel-1.0.0-setup.exe, tramzel-1.0.0-portable.zip"
+    echo "windows: build-windows/tramzel.exe, tramzel-stream.exe, tramzel-1.0.0-setup.exe, tramzel-1.0.0.msi, tramzel-1.0.0-portable.zip"
 }
 
 sanitized_suite() {

@@ -186,6 +186,39 @@ TYPED_TEST(EditControls, ANoBreakSpaceStaysOneWhenCopiedOutOrEditedBeside)
     EXPECT_EQ(std::string(box.control->Text), "a\xA0" "b!");
 }
 
+// The code points on either side of the Cyrillic block's edges, each pasted between two letters:
+// the box holds the table's byte for it, or one question mark where it has none, and the text
+// after it.
+TYPED_TEST(EditControls, PastedCodePointsAroundTheCyrillicBlockComeOutAsTheTableSays)
+{
+    struct Case {
+        const char* name;
+        char16_t code_point;
+        std::string byte;
+    };
+    const Case cases[] = {
+        {"greek_before_the_block", u'\u03FF', "?"},
+        {"first_of_the_block", u'\u0400', "?"},
+        {"yo", u'\u0401', "\xA8"},
+        {"dzhe", u'\u040F', "\x8F"},
+        {"capital_a", u'\u0410', "\xC0"},
+        {"small_ya", u'\u044F', "\xFF"},
+        {"after_ya", u'\u0450', "?"},
+        {"small_yo", u'\u0451', "\xB8"},
+        {"small_dzhe", u'\u045F', "\x9F"},
+        {"after_the_letters", u'\u0460', "?"},
+    };
+    TypeParam box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.control->Text = "";
+        ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).isEmpty(); }, 2s, [] { QTest::qWait(5); }));
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(std::u16string{u'a', c.code_point, u'z'}));
+        QTest::keyClick(box.widget, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(std::string(box.control->Text), "a" + c.byte + "z");
+    }
+}
+
 TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
 {
     // The strip is the only store of the stream: a byte the widget altered would be lost.

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -47,6 +48,56 @@ TEST(Random, ZeroGivesZeroAndSeedsRepeat)
     for (int i = 0; i < 100; ++i)
         second.push_back(random(1'000'000));
     EXPECT_EQ(first, second);
+}
+
+// The 64 x 64-bit product's high and low halves xored, worked out as on paper, by 16-bit digits
+// whose sums cannot overflow: what the generator's own product must give on every processor
+// (on i686 it is built from 32-bit pieces whose carries are easy to drop).
+std::uint64_t folded_product_by_digits(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t digits[9] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            digits[i + j] += ((a >> (16 * i)) & 0xFFFF) * ((b >> (16 * j)) & 0xFFFF);
+    for (int k = 0; k < 8; ++k) {
+        digits[k + 1] += digits[k] >> 16;
+        digits[k] &= 0xFFFF;
+    }
+    std::uint64_t low = 0, high = 0;
+    for (int k = 0; k < 4; ++k) {
+        low |= digits[k] << (16 * k);
+        high |= digits[k + 4] << (16 * k);
+    }
+    return high ^ low;
+}
+
+TEST(Random, TheProductIsTheWhole128BitProduct)
+{
+    struct Case {
+        const char* name;
+        std::uint64_t a, b;
+    };
+    const Case edges[] = {
+        {"zero", 0, 0xFFFFFFFFFFFFFFFFULL},
+        {"ones", 0xFFFFFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL},
+        {"low_halves_full", 0xFFFFFFFFULL, 0xFFFFFFFFULL},
+        {"middle_carries", 0xFFFFFFFF00000001ULL, 0x00000001FFFFFFFFULL},
+        {"high_bits", 0x8000000000000000ULL, 0x8000000000000001ULL},
+        {"generator_constants", 0xA0761D6478BD642FULL, 0xE7037ED1A0B428DBULL},
+    };
+    for (const Case& c : edges) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::detail::folded_product(c.a, c.b), folded_product_by_digits(c.a, c.b));
+    }
+    // And many more, of every size.
+    std::uint64_t x = 1;
+    int wrong = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::uint64_t a = x >> (i % 64), b = x * 0x9E3779B97F4A7C15ULL;
+        wrong += platform::detail::folded_product(a, b) != folded_product_by_digits(a, b);
+    }
+    EXPECT_EQ(wrong, 0) << "of 200000 products";
 }
 
 TEST(Random, RandomizeSeedsFromTheClockInWholeSeconds)

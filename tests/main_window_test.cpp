@@ -2,6 +2,7 @@
 #include "qt_widgets.h"
 #include "platform/Abort.h"
 #include "platform/Cp1251.h"
+#include "platform/EditView.h"
 #include "support.h"
 #include "window_fixture.h"
 
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <chrono>
 #include <cmath>
@@ -77,6 +80,41 @@ TEST_F(MainWindow, TheSliderSetsThePeriodAsTheSpeedTableSays)
     }
 }
 
+// The slider's marked range, 120 to 160, drawn in the highlight colour: its first and last
+// columns are where the handle's centre stands at 120 and at 160 (the handle itself at the far
+// left, off the range).
+TEST_F(MainWindow, TheSlidersSelectionLiesUnderPositions120To160)
+{
+    auto* slider = static_cast<QSlider*>(widget_of(Form1->TrackBar1));
+    auto handle_centre_at = [slider](int position) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = position;
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.subControls = QStyle::SC_SliderHandle;
+        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center().x();
+    };
+    Form1->TrackBar1->Position = 100;
+    const QImage image = slider->grab().toImage();
+    const QRgb band = slider->palette().color(QPalette::Highlight).rgb();
+    int first = -1, last = -1, row_found = -1;
+    for (int row = 0; row < image.height() && row_found < 0; ++row)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, row) == band) {
+                if (first < 0)
+                    row_found = row, first = x;
+                if (row == row_found)
+                    last = x;
+            }
+    ASSERT_GE(row_found, 0) << "no selection drawn";
+    EXPECT_NEAR(first, handle_centre_at(120), 1);
+    EXPECT_NEAR(last, handle_centre_at(160), 1);
+}
+
 TEST_F(MainWindow, TheRadioButtonsSelectTheKind)
 {
     struct Case {
@@ -118,6 +156,68 @@ TEST_F(MainWindow, ClickingTheStripResetsItAndTheStreamGoesOnFromThere)
     EXPECT_EQ(text(Form1->Edit1), std::string(100, '_'));
     EXPECT_TRUE(run_until([] { return text(Form1->Edit1) != std::string(100, '_'); })) << "the stream stopped";
     EXPECT_EQ(text(Form1->Edit1).substr(0, 80), std::string(80, '_'));
+}
+
+// A click is the left button pressed and released over a box: a press in it released outside
+// (the user changed their mind, or dragged a selection out of it) clicks nothing.
+TEST_F(MainWindow, APressInABoxReleasedOutsideItIsNoClick)
+{
+    hold_the_stream();
+    struct Case {
+        const char* name;
+        QWidget* pressed;
+        TCustomEdit* clicked_changes;
+    };
+    const Case cases[] = {
+        {"strip", widget_of(Form1->Edit1), Form1->Edit1},
+        {"copy_box", widget_of(Form1->Edit2), Form1->Edit2},
+        {"memo", widget_of(Form1->Memo1)->findChild<QWidget*>("qt_scrollarea_viewport"), Form1->Memo1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->Edit1->Text = "strip";
+        Form1->Edit2->Text = "copy";
+        Form1->Memo1->Text = "memo";
+        const QPoint inside = c.pressed->rect().center();
+        for (QPoint outside : {QPoint(c.pressed->width() + 5, inside.y()), QPoint(inside.x(), -5)}) {
+            QTest::mousePress(c.pressed, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(c.pressed, Qt::LeftButton, {}, outside);
+            EXPECT_EQ(text(Form1->Edit1), "strip");
+            EXPECT_EQ(text(Form1->Edit2), "copy");
+            EXPECT_EQ(text(Form1->Memo1), "memo");
+        }
+        const std::string before = text(c.clicked_changes);
+        QTest::mousePress(c.pressed, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(c.pressed, Qt::LeftButton, {}, inside + QPoint(3, 0));
+        EXPECT_NE(text(c.clicked_changes), before) << "released over the box, it is a click";
+    }
+}
+
+// The user selects in the moving strip from the keyboard (the lock on): a few characters to the
+// left of the cursor, then, after the strip has moved, one more. The selection keeps its anchor,
+// where it began, on the character it began at: it grows by one, not shrinking from its other end.
+TEST_F(MainWindow, ASelectionInTheMovingStripKeepsItsAnchorAcrossFrames)
+{
+    click(Form1->CheckBox1);
+    ASSERT_TRUE(Form1->CheckBox1->Checked);
+    auto* strip = static_cast<QLineEdit*>(widget_of(Form1->Edit1));
+    // The selection is made in the newest characters, which a loaded machine's stall of seconds
+    // does not move out of the strip.
+    ASSERT_TRUE(run_until([] { return text(Form1->Edit1).find('_', 85) == std::string::npos; })) << "the strip never filled";
+    QTest::mouseClick(strip, Qt::LeftButton);
+    strip->setCursorPosition(95);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(strip, Qt::Key_Left, Qt::ShiftModifier);
+    const QString selected = strip->selectedText();
+    ASSERT_EQ(selected.size(), 5);
+    const std::string before = text(Form1->Edit1);
+    ASSERT_TRUE(run_until([&] {
+        return platform::shift_left(before, text(Form1->Edit1)) >= 3 && shown_text(Form1->Edit1) == text(Form1->Edit1);
+    })) << "the strip did not move";
+    EXPECT_EQ(strip->selectedText(), selected) << "the selection moved with its characters";
+    QTest::keyClick(strip, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(strip->selectedText().size(), 6);
+    EXPECT_TRUE(strip->selectedText().endsWith(selected)) << strip->selectedText().toStdString();
 }
 
 TEST_F(MainWindow, ClickingTheCopyBoxFreezesACopyOfTheStrip)

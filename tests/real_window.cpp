@@ -242,9 +242,9 @@ Window open_window(Session& session, int x, int y, const std::string& title)
 }
 
 
-// About and Sources, destroyed by another program (as `xdotool windowclose` does), come back at
-// the next click of their buttons: in their places, at their sizes, with what the user typed in
-// their memo; the program goes on.
+// About and Sources, moved by the user and then destroyed by another program (as `xdotool
+// windowclose` does), come back at the next click of their buttons: where the user had moved
+// them, at their sizes, with what the user typed in their memo; the program goes on.
 void destroyed_windows_come_back(Session& session, const char*)
 {
     struct Case {
@@ -265,11 +265,21 @@ void destroyed_windows_come_back(Session& session, const char*)
         session.Click(window, c.memo_x, c.memo_y);
         session.Type("kept");
         check(session.CopyFocusedText().find("kept") != std::string::npos, c.title + ": typing into the memo did not stay");
+        check_place(session, window, c.title, c.place);
+        // Moved as a person moves it where there is no window manager to drag it with, and used
+        // there: what the program answers then comes after it saw the move.
+        const XRectangle moved{static_cast<short>(c.place.x + 40), static_cast<short>(c.place.y + 30), c.place.width, c.place.height};
+        XMoveWindow(session.X(), window, moved.x, moved.y);
+        XFlush(session.X());
+        check(eventually([&] { return session.Place(window).x == moved.x && session.Place(window).y == moved.y; }, 10s),
+            c.title + " was not moved");
+        session.Click(window, c.memo_x, c.memo_y);
+        check(session.CopyFocusedText().find("kept") != std::string::npos, c.title + ": the memo lost its text when moved");
         XDestroyWindow(session.X(), window);
         XFlush(session.X());
         check(eventually([&] { return session.ShownWindow(c.title) == 0; }, 10s), c.title + " was not destroyed");
         window = open_window(session, c.button_x, button_y, c.title);
-        check_place(session, window, c.title, c.place);
+        check_place(session, window, c.title, moved);
         check(eventually([&] { return session.Focused(window); }, 10s), c.title + " did not take the focus again");
         session.Click(window, c.memo_x, c.memo_y);
         std::string memo = session.CopyFocusedText();
@@ -277,7 +287,7 @@ void destroyed_windows_come_back(Session& session, const char*)
     }
     if (session.WaitForExit(0ms))
         throw Failure("the program ended: " + session.Errors());
-    std::printf("real window: About and Sources came back, in place and as typed, after being destroyed\n");
+    std::printf("real window: About and Sources came back where they had been moved to, as typed, after being destroyed\n");
 }
 
 // At twice the scale on a screen of 1600 × 1000 the main window and Sources do not fit at their

@@ -121,6 +121,77 @@ TEST(HandOff, AWorkerLetGoFromInsideItsCallGetsTheError)
     EXPECT_EQ(queue.calls_run(), 1u);
 }
 
+// Many short calls, each handed over as the worker goes to sleep after the last: the worker
+// pauses a little between them (as long as the UI thread looks out for the next call, shorter,
+// longer), and the UI thread sleeps until the queue's waker wakes it, as an event loop does. A
+// wake that is lost, the worker's at its call's end or the UI thread's, stops them both: the
+// UI thread then waits in vain for seconds. (On a loaded machine, where each wake takes its
+// time, the worker stops after 10 s.)
+TEST(HandOff, NoWakeIsLostAsTheWorkerGoesToSleepBetweenCalls)
+{
+    constexpr int most_calls = 30000;
+    test::Watchdog watchdog(60s, "the hand-offs (a worker never woken from its call's end)");
+    platform::HandOffQueue queue;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool wake = false;
+    queue.set_waker([&] {
+        {
+            std::lock_guard lock(mutex);
+            wake = true;
+        }
+        woken.notify_one();
+    });
+    std::atomic<int> ran{0};
+    bool worker_done = false;
+    const auto stop_at = std::chrono::steady_clock::now() + 10s;
+    std::thread worker([&] {
+        for (int i = 0; i < most_calls && std::chrono::steady_clock::now() < stop_at; ++i) {
+            queue.call(nullptr, [&] { ++ran; });
+            switch (i % 4) {
+            case 0:
+                break;
+            case 1:
+                std::this_thread::yield();
+                break;
+            case 2:
+                for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20 + i % 50);
+                     std::chrono::steady_clock::now() < until;) {
+                }
+                break;
+            case 3:
+                std::this_thread::sleep_for(std::chrono::microseconds(i % 200));
+                break;
+            }
+        }
+        {
+            std::lock_guard lock(mutex);
+            worker_done = true;
+        }
+        woken.notify_one();
+    });
+    for (;;) {
+        std::unique_lock lock(mutex);
+        if (!woken.wait_for(lock, 5s, [&] { return wake || worker_done; })) {
+            ADD_FAILURE() << "no wake for 5 s after " << ran << " calls";
+            break;
+        }
+        if (worker_done)
+            break;
+        wake = false;
+        lock.unlock();
+        queue.run_pending();
+    }
+    // The calls a lost wake left pending are run all the same, so that the worker can end; a
+    // worker never woken from its call's end cannot, and the watchdog ends the run.
+    EXPECT_TRUE(test::eventually([&] {
+        std::lock_guard lock(mutex);
+        return worker_done;
+    }, 30s, [&] { queue.run_pending(); }));
+    worker.join();
+    EXPECT_GT(ran, 1000);
+}
+
 // A worker in the generator's shape: hands a call over, again and again, until terminated.
 class Looper : public TThread {
 public:

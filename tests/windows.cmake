@@ -35,3 +35,8 @@ if(MINGW_OBJDUMP)
         PASS_REGULAR_EXPRESSION "Subsystem[ \t]+00000002"
         FAIL_REGULAR_EXPRESSION "DLL Name: (lib|Qt|LIB)|file format pe-x86-64")
 endif()
+
+# What a console shows a person, read from the console's own screen buffer: the Linux build's
+# wine tests run the stream tool in a console through it.
+add_executable(console-reader console_reader.cpp)
+target_link_options(console-reader PRIVATE -municode)

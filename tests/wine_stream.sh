@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# tramzel-stream.exe under Wine writes, for a seed, the very bytes this build's tool writes, in
-# every kind and both encodings (the random source has no 128-bit multiplication on i686), and
-# ends quietly with code 0 when its reader goes.
+# tramzel-stream.exe under Wine writes, for a seed, the very bytes this build's tool writes, into
+# a pipe or a file, in every kind and both encodings (the random source has no 128-bit
+# multiplication on i686), and ends quietly with code 0 when its reader goes.
 #   wine_stream.sh TRAMZEL-STREAM.EXE TRAMZEL-STREAM
 set -euo pipefail
 windows=$1
@@ -15,6 +15,14 @@ for kind in 0 1 2 3; do
         fi
     done
 done
+# Into a file, as into a pipe.
+written=$(mktemp)
+wine "$windows" --kind 1 --count 100000 --seed 78 > "$written"
+if ! cmp "$written" <("$linux" --kind 1 --count 100000 --seed 78); then
+    echo "into a file: the streams differ"
+    exit 1
+fi
+rm -f "$written"
 errors=$(mktemp)
 set +o pipefail
 wine "$windows" --kind 3 2>"$errors" | head -c 1000 >/dev/null
@@ -25,4 +33,4 @@ if [ "$code" -ne 0 ] || [ -s "$errors" ]; then
     exit 1
 fi
 rm -f "$errors"
-echo "wine stream: 8 streams byte for byte the same; a closed pipe ends it quietly"
+echo "wine stream: 8 streams into a pipe and one into a file byte for byte the same; a closed pipe ends it quietly"

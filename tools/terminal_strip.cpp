@@ -14,6 +14,7 @@
 #include <ctime>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <unistd.h>
@@ -66,34 +67,81 @@ void sleep_days(double days)
     nanosleep(&pause, nullptr); // a signal cuts it short
 }
 
-} // namespace
+// Draws the strip's last `length` characters in place, on a terminal that takes bytes: through
+// its control sequences.
+class TerminalLine {
+public:
+    TerminalLine()
+    {
+        alive_ = write_all("\x1b[?25l\x1b[?7l"); // no cursor jumping along the line, no wrapping
+    }
 
-int show_strip(StreamSource& source, double period)
+    ~TerminalLine()
+    {
+        // The line back clean, wrapping on and the cursor shown: the shell's prompt comes up
+        // where the strip was.
+        write_all("\r\x1b[J\x1b[?7h\x1b[?25h");
+    }
+
+    // After a resize. The terminal does not wrap the line: a frame drawn for the old width may
+    // still be on its way when the terminal shrinks. And the cursor is kept at the start of the
+    // line, where a terminal that rewraps its lines on a resize keeps it too: from there a
+    // redraw after a resize first erases whatever the old line has become, one row or several.
+    void resized() { erase_ = true; }
+
+    bool show(const char* strip, std::size_t length)
+    {
+        constexpr std::string_view after_resize = "\x1b[J";
+        char line[1 + after_resize.size() + 4 * strip_length + 1] = {'\r'};
+        char* at = line + 1;
+        if (std::exchange(erase_, false))
+            at = std::copy(after_resize.begin(), after_resize.end(), at);
+        at += to_utf8(shown, strip, length, at);
+        *at++ = '\r';
+        return alive_ = alive_ && write_all({line, static_cast<std::size_t>(at - line)});
+    }
+
+private:
+    bool alive_;
+    bool erase_ = false;
+};
+
+// The same on a console of the system's own, through its calls: the whole line is written
+// each time, so a resize needs nothing more.
+class ConsoleLine {
+public:
+    explicit ConsoleLine(std::unique_ptr<platform::os::Console> console) : console_(std::move(console)) {}
+    ~ConsoleLine() { console_->end_line(); }
+
+    void resized() {}
+
+    bool show(const char* strip, std::size_t length)
+    {
+        char16_t line[strip_length];
+        std::transform(strip, strip + length, line,
+            [](char byte) { return platform::cp1251_shown(static_cast<unsigned char>(byte)); });
+        return console_->show_line({line, length});
+    }
+
+private:
+    std::unique_ptr<platform::os::Console> console_;
+};
+
+template <class Line>
+void run_strip(Line& line, StreamSource& source, double period, bool resizes_said)
 {
-    // A request cuts the pause between frames short.
-    platform::os::catch_end_requests(on_end_request, true);
-    // Where the system does not say that the terminal changed its size, every frame looks.
-    const bool resizes_said = platform::os::catch_terminal_resizes(on_resize);
-    platform::os::raw_standard_output();
-
     char strip[strip_length];
     std::fill(std::begin(strip), std::end(strip), '_');
     char fresh[strip_length];
-    // The terminal does not wrap the line: a frame drawn for the old width may still be on its
-    // way when the terminal shrinks. And the cursor is kept at the start of the line, where a
-    // terminal that rewraps its lines on a resize keeps it too: from there a redraw after a
-    // resize first erases whatever the old line has become, one row or several.
-    constexpr std::string_view after_resize = "\x1b[J";
-    char line[1 + after_resize.size() + 4 * strip_length + 1] = {'\r'};
     std::size_t length = shown_length();
-    bool alive = write_all("\x1b[?25l\x1b[?7l"); // no cursor jumping along the line, no wrapping
-    bool changed = true, erase = false;
+    bool alive = true, changed = true;
     TDateTime TMax = Now() + stream_rules::starting_period;
     while (alive && !ending) {
         if (resized || (!resizes_said && shown_length() != length)) {
             resized = 0;
             length = shown_length();
-            changed = erase = true;
+            line.resized();
+            changed = true;
         }
         TDateTime now = Now();
         if (now - TMax > 0) {
@@ -108,18 +156,28 @@ int show_strip(StreamSource& source, double period)
             changed = true;
         }
         if (changed) {
-            char* at = line + 1;
-            if (std::exchange(erase, false))
-                at = std::copy(after_resize.begin(), after_resize.end(), at);
-            at += to_utf8(shown, strip + strip_length - length, length, at);
-            *at++ = '\r';
-            alive = write_all({line, static_cast<std::size_t>(at - line)});
+            alive = line.show(strip + strip_length - length, length);
             changed = false;
         }
         sleep_days(std::max(frame_days, TMax - Now()));
     }
-    // The line back clean, wrapping on and the cursor shown: the shell's prompt comes up where
-    // the strip was.
-    write_all("\r\x1b[J\x1b[?7h\x1b[?25h");
+}
+
+} // namespace
+
+int show_strip(StreamSource& source, double period)
+{
+    // A request cuts the pause between frames short.
+    platform::os::catch_end_requests(on_end_request, true);
+    // Where the system does not say that the terminal changed its size, every frame looks.
+    const bool resizes_said = platform::os::catch_terminal_resizes(on_resize);
+    platform::os::raw_standard_output();
+    if (auto console = platform::os::standard_output_console()) {
+        ConsoleLine line(std::move(console));
+        run_strip(line, source, period, resizes_said);
+    } else {
+        TerminalLine line;
+        run_strip(line, source, period, resizes_said);
+    }
     return 0;
 }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,6 +143,21 @@ Options parse(int argc, char** argv)
     return options;
 }
 
+// Writes the characters of `count` bytes to a console; a console that has gone ends the program
+// quietly, as a reader that has gone does.
+void write_console(platform::os::Console& console, const char* bytes, std::size_t count)
+{
+    static char16_t text[1 << 16];
+    for (std::size_t done = 0; done < count;) {
+        std::size_t piece = std::min(count - done, std::size(text));
+        for (std::size_t i = 0; i < piece; ++i)
+            text[i] = platform::cp1251_unicode(static_cast<unsigned char>(bytes[done + i]));
+        if (!console.write({text, piece}))
+            std::exit(0);
+        done += piece;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,13 +172,17 @@ int main(int argc, char** argv)
         return show_strip(source, options.speed ? stream_rules::period_at(*options.speed) : stream_rules::starting_period);
 
     platform::os::raw_standard_output();
+    // A console of the system's own shows characters, whichever encoding a file would get.
+    const std::unique_ptr<platform::os::Console> console = platform::os::standard_output_console();
     constexpr std::size_t block = 1 << 16;
     static char bytes[block];
     static char utf8[4 * block];
     for (std::uint64_t left = options.count.value_or(UINT64_MAX); left > 0;) {
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, block));
         source.Fill(bytes, count);
-        if (options.utf8)
+        if (console)
+            write_console(*console, bytes, count);
+        else if (options.utf8)
             write_out(utf8, to_utf8(utf8_of, bytes, count, utf8));
         else
             write_out(bytes, count);

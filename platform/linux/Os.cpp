@@ -117,6 +117,11 @@ bool reader_gone(int error)
     return error == EPIPE;
 }
 
+std::unique_ptr<Console> standard_output_console()
+{
+    return nullptr; // a terminal here takes bytes, and control sequences for its line
+}
+
 std::string executable_path()
 {
     std::error_code error;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -121,10 +122,6 @@ bool catch_terminal_resizes(void (*)(int))
 void raw_standard_output()
 {
     _setmode(_fileno(stdout), _O_BINARY);
-    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (GetConsoleMode(console, &mode))
-        SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 bool reader_gone(int error)
@@ -132,6 +129,84 @@ bool reader_gone(int error)
     // A pipe whose reader has closed it fails a write with EINVAL on Windows, with EBADF under
     // Wine.
     return error == EPIPE || error == EINVAL || error == EBADF;
+}
+
+namespace {
+
+// The console's screen buffer, written through its own calls: WriteConsoleW for text at the
+// cursor, and, for the line drawn in place, writes at the line's cells, which move no cursor
+// and so never wrap or scroll (the control sequences a terminal takes are not understood by
+// every console: Wine's shows them as text).
+class WindowsConsole final : public Console {
+public:
+    explicit WindowsConsole(HANDLE screen) : screen_(screen)
+    {
+        CONSOLE_SCREEN_BUFFER_INFO buffer;
+        if (GetConsoleScreenBufferInfo(screen_, &buffer))
+            row_ = buffer.dwCursorPosition.Y;
+        cursor_known_ = GetConsoleCursorInfo(screen_, &cursor_);
+    }
+
+    bool write(std::u16string_view text) override
+    {
+        // In pieces: older consoles refuse a write larger than their 64 KiB buffer of calls.
+        constexpr std::size_t piece = 8192;
+        for (std::size_t done = 0; done < text.size();) {
+            DWORD count = static_cast<DWORD>(std::min(piece, text.size() - done)), written = 0;
+            if (!WriteConsoleW(screen_, reinterpret_cast<const wchar_t*>(text.data() + done), count, &written, nullptr)
+                || written == 0)
+                return false;
+            done += written;
+        }
+        return true;
+    }
+
+    bool show_line(std::u16string_view text) override
+    {
+        if (cursor_known_ && cursor_.bVisible) {
+            CONSOLE_CURSOR_INFO hidden = cursor_;
+            hidden.bVisible = FALSE;
+            SetConsoleCursorInfo(screen_, &hidden);
+        }
+        CONSOLE_SCREEN_BUFFER_INFO buffer;
+        if (!GetConsoleScreenBufferInfo(screen_, &buffer))
+            return false;
+        const DWORD width = static_cast<DWORD>(buffer.dwSize.X);
+        const DWORD shown = std::min(width, static_cast<DWORD>(text.size()));
+        DWORD written = 0;
+        if (!WriteConsoleOutputCharacterW(screen_, reinterpret_cast<const wchar_t*>(text.data()), shown, {0, row_}, &written))
+            return false;
+        return shown == width
+            || FillConsoleOutputCharacterW(screen_, L' ', width - shown, {static_cast<SHORT>(shown), row_}, &written);
+    }
+
+    void end_line() override
+    {
+        show_line({});
+        SetConsoleCursorPosition(screen_, {0, row_});
+        if (cursor_known_)
+            SetConsoleCursorInfo(screen_, &cursor_);
+        // A write through the console brings a Unix terminal that Wine shows it on up to date
+        // before the program ends (changes to the cells alone it shows later).
+        write(u"\r");
+    }
+
+private:
+    HANDLE screen_;
+    SHORT row_ = 0;
+    CONSOLE_CURSOR_INFO cursor_{};
+    bool cursor_known_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Console> standard_output_console()
+{
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(output, &mode))
+        return nullptr;
+    return std::make_unique<WindowsConsole>(output);
 }
 
 std::string executable_path()
