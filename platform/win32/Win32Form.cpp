@@ -1,6 +1,7 @@
 // The Win32 backend's windows and controls, made with CreateWindowExW from the layout's
 // description: the declared pixels are the client area's, scaled to the dpi of the screen the
 // window is on, and laid out again when it moves to a screen of another.
+#include "platform/Fit.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32.h"
 
@@ -829,11 +830,10 @@ private:
         if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
             return;
         work = monitor.rcWork;
-        const LONG width = outer.right - outer.left, height = outer.bottom - outer.top;
-        LONG x = std::max(work.left, std::min(outer.left, work.right - width));
-        LONG y = std::max(work.top, std::min(outer.top, work.bottom - height));
-        if (x != outer.left || y != outer.top)
-            SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const Point place = fitted_place({outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
+            {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        if (place.x != outer.left || place.y != outer.top)
+            SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     const LayoutDescription& layout_;
