@@ -101,7 +101,11 @@ public:
         char folder[] = "/tmp/tramzel-wayland-XXXXXX";
         check(mkdtemp(folder) != nullptr, "no folder for the compositor");
         runtime_ = folder;
+        // Without an input method: weston's own on-screen keyboard would come up over the lower
+        // half of the window whenever a box has the keyboard.
+        std::ofstream(runtime_ + "/weston.ini") << "[input-method]\npath=\n";
         weston_ = start({weston, "--backend=x11-backend.so", "--socket=tramzel-title", "--idle-time=0",
+                            "--config=" + runtime_ + "/weston.ini",
                             "--width=" + std::to_string(screen_width), "--height=" + std::to_string(screen_height)},
             {{"DISPLAY", server_.Name()}, {"XDG_RUNTIME_DIR", runtime_}}, runtime_ + "/weston.log");
         check(eventually([&] { return std::filesystem::exists(runtime_ + "/tramzel-title"); }, 30s),
@@ -234,8 +238,11 @@ void stays_as_it_was(WaylandSession& session, const char* button, int from_right
     check(!session.Ended(), std::string("a click on ") + button + " ended the program with exit code "
             + std::to_string(*session.Code()) + ": " + session.Errors());
     check(moving, std::string("after a click on ") + button + " the strip no longer moves on the screen");
-    const Area now = session.FormArea();
-    check(now == session.Place(), std::string("after a click on ") + button + " the window's client area is "
+    // A screen taken while the compositor repaints may catch the window half drawn: it is looked
+    // at again, for some seconds, before it counts as moved or gone.
+    Area now;
+    const bool in_place = eventually([&] { return (now = session.FormArea()) == session.Place(); }, 10s);
+    check(in_place, std::string("after a click on ") + button + " the window's client area is "
             + (now.shown() ? now.text() : "not shown") + ", not " + session.Place().text());
     std::printf("wayland window: after a click on %s it runs, shown where it was\n", button);
 }
