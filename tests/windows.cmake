@@ -35,3 +35,11 @@ if(MINGW_OBJDUMP)
         PASS_REGULAR_EXPRESSION "Subsystem[ \t]+00000002"
         FAIL_REGULAR_EXPRESSION "DLL Name: (lib|Qt|LIB)|file format pe-x86-64")
 endif()
+
+# The backend's controls and windows as a person uses them, through the system's own input.
+add_executable(tramzel-win32-controls-tests win32_controls_test.cpp)
+target_link_libraries(tramzel-win32-controls-tests PRIVATE tramzel_test_main)
+set_target_properties(tramzel-win32-controls-tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
+add_test(NAME Win32Controls.UnderWine COMMAND tramzel-win32-controls-tests)
+set_tests_properties(Win32Controls.UnderWine PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
