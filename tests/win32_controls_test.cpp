@@ -1,6 +1,8 @@
 // The Win32 backend's windows as a person uses them: the track bar stepped by the keyboard and
-// by clicks on its track, the radio buttons as one group, and the session's end answered once however many of the windows the system tells. Built for Windows
-// only, run under Wine; the keys and clicks go through the system's own input (SendInput).
+// by clicks on its track, the radio buttons as one group, a window kept out from under the
+// desktop's panel, and the session's end answered once however many of the windows the system
+// tells. Built for Windows only, run under Wine; the keys and clicks go through the system's own
+// input (SendInput).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +164,33 @@ TEST(RadioButtons, CheckingOneUnchecksTheOther)
         radios[index].first->Checked = true;
         EXPECT_TRUE(only_checked(radios[index].second)) << "checked by the program: the radio button " << index + 1;
     }
+}
+
+// Run with a panel on the desktop (WINE_WORK_AREA, "X Y WIDTH HEIGHT", left and above the
+// window's declared place 40, 30): the window is moved just enough to lie within the work area
+// the panel leaves.
+TEST(WorkArea, AWindowShownLiesWithinTheAreaThePanelLeaves)
+{
+    const char* given = std::getenv("WINE_WORK_AREA");
+    if (!given)
+        GTEST_SKIP() << "no panel on this desktop";
+    long x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(given, "%ld %ld %ld %ld", &x, &y, &width, &height), 4);
+    const RECT work{x, y, x + width, y + height};
+    auto form = std::make_unique<TTestForm>();
+    form->Show();
+    HWND window = test_window();
+    ASSERT_NE(window, nullptr);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+    ASSERT_TRUE(EqualRect(&monitor.rcWork, &work)) << "the system does not see the panel";
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, work.left);
+    EXPECT_EQ(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
 }
 
 namespace {

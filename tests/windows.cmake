@@ -41,5 +41,9 @@ add_executable(tramzel-win32-controls-tests win32_controls_test.cpp)
 target_link_libraries(tramzel-win32-controls-tests PRIVATE tramzel_test_main)
 set_target_properties(tramzel-win32-controls-tests PROPERTIES CROSSCOMPILING_EMULATOR
     "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
-add_test(NAME Win32Controls.UnderWine COMMAND tramzel-win32-controls-tests)
-set_tests_properties(Win32Controls.UnderWine PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
+add_test(NAME Win32Controls.UnderWine COMMAND tramzel-win32-controls-tests --gtest_filter=-WorkArea.*)
+# A desktop whose panel runs along the top and the left: one work area for Wine's whole run.
+add_test(NAME Win32Controls.WorkAreaUnderWine COMMAND tramzel-win32-controls-tests --gtest_filter=WorkArea.*)
+set_tests_properties(Win32Controls.WorkAreaUnderWine PROPERTIES ENVIRONMENT "WINE_WORK_AREA=120 60 1160 964")
+set_tests_properties(Win32Controls.UnderWine Win32Controls.WorkAreaUnderWine PROPERTIES
+    LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
