@@ -27,15 +27,6 @@ add_test(NAME Win32Dpi.UnderWine COMMAND tramzel-dpi-tests)
 set_tests_properties(Win32Dpi.UnderWine CoreTests.UnderWine PROPERTIES RESOURCE_LOCK wine-prefix)
 set_tests_properties(Win32Dpi.UnderWine PROPERTIES LABELS window TIMEOUT 300)
 
-# A native Windows program that needs no DLL beyond Windows' own: a 32-bit GUI program.
-find_program(MINGW_OBJDUMP i686-w64-mingw32-objdump)
-if(MINGW_OBJDUMP)
-    add_test(NAME Program.NeedsNoDllBeyondWindowsOwn COMMAND ${MINGW_OBJDUMP} -p $<TARGET_FILE:tramzel> $<TARGET_FILE:tramzel-stream>)
-    set_tests_properties(Program.NeedsNoDllBeyondWindowsOwn PROPERTIES LABELS program
-        PASS_REGULAR_EXPRESSION "Subsystem[ \t]+00000002"
-        FAIL_REGULAR_EXPRESSION "DLL Name: (lib|Qt|LIB)|file format pe-x86-64")
-endif()
-
 # The backend's controls and windows as a person uses them, through the system's own input.
 add_executable(tramzel-win32-controls-tests win32_controls_test.cpp)
 target_link_libraries(tramzel-win32-controls-tests PRIVATE tramzel_test_main)
@@ -47,3 +38,12 @@ add_test(NAME Win32Controls.WorkAreaUnderWine COMMAND tramzel-win32-controls-tes
 set_tests_properties(Win32Controls.WorkAreaUnderWine PROPERTIES ENVIRONMENT "WINE_WORK_AREA=120 60 1160 964")
 set_tests_properties(Win32Controls.UnderWine Win32Controls.WorkAreaUnderWine PROPERTIES
     LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
+
+# A native Windows program that needs no DLL beyond Windows' own: a 32-bit GUI program.
+find_program(MINGW_OBJDUMP i686-w64-mingw32-objdump)
+if(MINGW_OBJDUMP)
+    add_test(NAME Program.NeedsNoDllBeyondWindowsOwn COMMAND ${MINGW_OBJDUMP} -p $<TARGET_FILE:tramzel> $<TARGET_FILE:tramzel-stream>)
+    set_tests_properties(Program.NeedsNoDllBeyondWindowsOwn PROPERTIES LABELS program
+        PASS_REGULAR_EXPRESSION "Subsystem[ \t]+00000002"
+        FAIL_REGULAR_EXPRESSION "DLL Name: (lib|Qt|LIB)|file format pe-x86-64")
+endif()
