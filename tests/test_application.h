@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/ErrorDisplay.h"
+#include "platform/Form.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ KeptErrors& kept_errors();
 
 } // namespace test
 
-// Tests that close the program and then go on start it afresh.
+// Tests that close the program and then go on start it afresh, or give it windows of its own.
 struct ApplicationRestart {
     static void Restart(TApplication& application) { application.terminated_ = false; }
+    // A window of the program's own, as if it had made it at its start.
+    static void Adopt(TApplication& application, std::unique_ptr<TForm> form) { application.AdoptForm(std::move(form)); }
 };

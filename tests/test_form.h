@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,7 +47,14 @@ public:
 
     // How often each event came, by the control it came from.
     std::map<const TObject*, int> events;
+    // What a test does on each event, after counting it.
+    std::function<void(TObject* Sender)> after_event;
 
 private:
-    void Count(TObject* Sender) { ++events[Sender]; }
+    void Count(TObject* Sender)
+    {
+        ++events[Sender];
+        if (after_event)
+            after_event(Sender);
+    }
 };

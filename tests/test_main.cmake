@@ -12,6 +12,7 @@ endfunction()
 # The core tests that need nothing of one system or toolkit: both builds run them.
 set(portable_core_tests
     clock_test.cpp
+    completion_test.cpp
     codec_test.cpp
     edit_view_test.cpp
     fit_test.cpp

@@ -2,6 +2,8 @@
 # Runs a Windows program under Wine on an X server of its own, in the test prefix PREFIX (made
 # if need be), and gives its exit code.
 #   wine_run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+# With WINE_WORK_AREA="X Y WIDTH HEIGHT" the server's desktop has a panel that leaves that work
+# area, as a window manager announces it.
 set -euo pipefail
 here=$(dirname "$0")
 prefix=$(realpath -m "$1")
@@ -10,6 +12,11 @@ bash "$here/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 source "$here/own_x_server.sh"
 own_x_server
+if [ -n "${WINE_WORK_AREA:-}" ]; then
+    # It ends with the server (Xlib says so on its way out: not a fault here).
+    exec 4< <(python3 "$here/x_work_area.py" $WINE_WORK_AREA 2>/dev/null)
+    read -r -t 30 -u 4 _ || { echo "wine_run.sh: the work area was not set" >&2; exit 1; }
+fi
 code=0
 wine "$@" || code=$?
 exit $code
