@@ -49,10 +49,17 @@ struct Context {
     const char* window_manager; // null without one
 };
 
+// The text of `path`, or what of it could be read: a file of /proc whose process ends while it
+// is read fails the read, which the standard library raises as an exception.
 std::string file_text(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(file), {});
+    } catch (const std::ios_base::failure&) {
+    }
+    return text;
 }
 
 // The processes named `name` (a Windows program's file name) that run in the Wine prefix
@@ -67,7 +74,7 @@ std::vector<pid_t> processes_in_prefix(const std::string& name, const std::strin
         const std::string pid = entry.path().filename();
         if (pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        // A process that has ended meanwhile reads as empty.
+        // A process that has ended meanwhile reads as empty, or in part.
         if (file_text(entry.path() / "comm") == name + "\n"
             && ('\0' + file_text(entry.path() / "environ")).find(in_prefix) != std::string::npos)
             found.push_back(std::stoi(pid));
