@@ -33,7 +33,6 @@ constexpr auto longest_let_go = 1s;
 
 void ProcessorShare::call_from(os::ThreadId tid)
 {
-    const auto now = Clock::now();
     ui_on_ = os::current_processor();
     if (tid != worker_) {
         if (worker_ && held_on_ >= 0)
@@ -41,8 +40,9 @@ void ProcessorShare::call_from(os::ThreadId tid)
         worker_ = tid;
         held_on_ = -1;
     }
+    // Runs on every tick: the clock is read only when the worker moves.
     if (holding_ && held_on_ != ui_on_ && ui_on_ >= 0)
-        hold(ui_on_, now);
+        hold(ui_on_, Clock::now());
 }
 
 void ProcessorShare::check(std::uint64_t calls_run)

@@ -3,6 +3,7 @@
 // processors on every call from then on.
 #include "platform/HandOff.h"
 #include "platform/Os.h"
+#include "processor_sets.h"
 #include "support.h"
 
 #include <algorithm>
@@ -15,26 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<int> processors_of(pid_t tid)
-{
-    cpu_set_t set;
-    std::vector<int> cpus;
-    if (sched_getaffinity(tid, sizeof set, &set) != 0)
-        return cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set))
-            cpus.push_back(cpu);
-    return cpus;
-}
-
-void hold_this_thread(const std::vector<int>& cpus)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int cpu : cpus)
-        CPU_SET(cpu, &set);
-    sched_setaffinity(0, sizeof set, &set);
-}
+using test::hold_this_thread;
+using test::processors_of;
 
 // Whether the thread `tid` is held to one processor of `cpus`.
 bool held_to_one_of(pid_t tid, const std::vector<int>& cpus)

@@ -2,6 +2,7 @@
 // is starved (Linux).
 #include "platform/HandOff.h"
 #include "platform/Os.h"
+#include "processor_sets.h"
 #include "support.h"
 
 #include <algorithm>
@@ -14,37 +15,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The processors a thread may run on.
-std::vector<int> processors_of(pid_t tid)
-{
-    cpu_set_t set;
-    std::vector<int> cpus;
-    if (sched_getaffinity(tid, sizeof set, &set) != 0)
-        return cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set))
-            cpus.push_back(cpu);
-    return cpus;
-}
-
-// Holds the calling thread to `cpus` until the end of the scope.
-class HeldTo {
-public:
-    explicit HeldTo(const std::vector<int>& cpus) : before_(processors_of(0)) { hold(cpus); }
-    ~HeldTo() { hold(before_); }
-
-private:
-    static void hold(const std::vector<int>& cpus)
-    {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int cpu : cpus)
-            CPU_SET(cpu, &set);
-        sched_setaffinity(0, sizeof set, &set);
-    }
-
-    std::vector<int> before_;
-};
+using test::HeldTo;
+using test::processors_of;
 
 // A worker that hands nothing over, only there to be held and let go; its number is known
 // once it runs (0 if it never started).
