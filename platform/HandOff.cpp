@@ -93,7 +93,7 @@ void HandOffQueue::run(Request& request)
     // A worker that was let go has left the request, which lived in its own frame.
     if (let_go)
         return;
-    request.error = error;
+    request.error = std::move(error);
     request.done.give();
 }
 
