@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/win32/Fonts.h"
 
 #include <windows.h>
 
@@ -16,16 +17,11 @@ struct Environment {
     // The system's pixels per inch, which a window has until it learns its screen's: the
     // layouts' pixels are at 96, and are scaled to the dpi of the screen each window is on.
     int dpi = 96;
-    std::vector<std::pair<std::string, std::string>> font_substitutes;
+    FontSubstitutes font_substitutes;
     std::u16string icon;
 };
 
 Environment& environment();
-
-inline int scaled(int pixels, int dpi)
-{
-    return MulDiv(pixels, dpi, 96);
-}
 
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested);
 
@@ -33,9 +29,5 @@ std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<vo
 // returns: the program ends here and now, as when its main window is closed, and with the same
 // exit code. Any of the program's windows may be the one told first.
 void end_with_the_session();
-
-// Lets the window that `message` is for handle the keys that move between its controls (Tab,
-// the arrows among radio buttons); gives whether it did.
-bool dialog_message(MSG& message);
 
 } // namespace platform::win32

@@ -1,6 +1,8 @@
 // The Win32 backend's application: the message loop, a hidden window that takes the wakes from
 // other threads, the timers and the session's end, and the standard error box.
 #include "platform/Codec.h"
+#include "platform/win32/Dpi.h"
+#include "platform/win32/Keyboard.h"
 #include "platform/win32/Text.h"
 #include "platform/win32/Win32.h"
 
@@ -95,9 +97,7 @@ public:
     {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        HDC screen = GetDC(nullptr);
-        environment().dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        environment().dpi = system_dpi();
 
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof window_class;

@@ -1,6 +1,10 @@
 # The Win32 backend: windows and controls of Windows itself, no toolkit. Included by the top
 # CMakeLists.txt, in its scope.
 add_library(tramzel_backend STATIC
+    platform/win32/Controls.cpp
+    platform/win32/Dpi.cpp
+    platform/win32/Fonts.cpp
+    platform/win32/Keyboard.cpp
     platform/win32/Win32Application.cpp
     platform/win32/Win32Form.cpp)
 target_link_libraries(tramzel_backend PUBLIC tramzel_chars comctl32)

@@ -1,0 +1,388 @@
+// The control peers: each control's window of Windows' own classes, what it shows and what its
+// messages tell.
+#include "platform/win32/Controls.h"
+
+#include "platform/win32/Dpi.h"
+#include "platform/win32/Text.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <utility>
+
+namespace platform::win32 {
+
+namespace {
+
+COLORREF rgb(const Colour& colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+// The subclasses' ids: any one per procedure.
+constexpr UINT_PTR edit_subclass = 1;
+constexpr UINT_PTR flat_button_subclass = 1;
+
+} // namespace
+
+DWORD control_style(const LayoutControl& control)
+{
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (control.visible ? WS_VISIBLE : 0);
+    if (control.takes_focus && !control.flat)
+        style |= WS_TABSTOP;
+    switch (control.kind) {
+    case ControlKind::edit:
+        return style | ES_AUTOHSCROLL;
+    case ControlKind::memo:
+        style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        if (control.vertical_scroll_bar == ScrollBar::always_on)
+            style |= WS_VSCROLL;
+        if (control.horizontal_scroll_bar == ScrollBar::always_on)
+            style |= WS_HSCROLL;
+        if (!control.wraps)
+            style |= ES_AUTOHSCROLL;
+        return style;
+    case ControlKind::track_bar:
+        style |= TBS_HORZ | TBS_FIXEDLENGTH | TBS_ENABLESELRANGE;
+        if (control.ticks_below)
+            style |= TBS_BOTTOM | TBS_AUTOTICKS;
+        else
+            style |= TBS_NOTICKS;
+        return style;
+    case ControlKind::button:
+        return style | BS_PUSHBUTTON;
+    case ControlKind::speed_button:
+        // Drawn by the button itself: flat on the window, raised only under the mouse.
+        return style | BS_OWNERDRAW;
+    case ControlKind::check_box:
+        return style | BS_AUTOCHECKBOX;
+    case ControlKind::radio_button:
+        return style | BS_AUTORADIOBUTTON;
+    }
+    return style;
+}
+
+const wchar_t* control_class(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::edit:
+    case ControlKind::memo:
+        return L"EDIT";
+    case ControlKind::track_bar:
+        return TRACKBAR_CLASSW;
+    default:
+        return L"BUTTON";
+    }
+}
+
+bool radio(HWND control)
+{
+    return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
+    : window_(basis.window), callbacks_(std::move(callbacks)),
+      font_description_(basis.layout.font ? *basis.layout.font : basis.form_font),
+      font_substitutes_(basis.font_substitutes), font_(make_font(font_description_, basis.dpi, font_substitutes_))
+{
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (basis.layout.colour) {
+        background_ = rgb(*basis.layout.colour);
+        brush_ = CreateSolidBrush(background_);
+    }
+    if (basis.layout.font_colour)
+        ink_ = rgb(*basis.layout.font_colour);
+}
+
+Native::~Native()
+{
+    DestroyWindow(window_);
+    DeleteObject(font_);
+    if (brush_)
+        DeleteObject(brush_);
+}
+
+void Native::rescale(int dpi)
+{
+    HFONT old = font_;
+    font_ = make_font(font_description_, dpi, font_substitutes_);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    DeleteObject(old);
+}
+
+bool Native::erase(HDC dc) const
+{
+    if (!brush_)
+        return false;
+    RECT client;
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, brush_);
+    return true;
+}
+
+HBRUSH Native::colour(HDC dc, HBRUSH form_brush, COLORREF form_colour) const
+{
+    SetTextColor(dc, ink_);
+    if (brush_) {
+        SetBkColor(dc, background_);
+        return brush_;
+    }
+    SetBkColor(dc, form_colour);
+    return form_brush;
+}
+
+Edit::Edit(const ControlBasis& basis, ControlCallbacks callbacks)
+    : Control(basis, std::move(callbacks)), multi_line_(basis.layout.kind == ControlKind::memo)
+{
+    // A native edit box holds any length asked of it.
+    SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
+    showing_ = true;
+    SetWindowTextW(window_, wide(native_text(from_utf8(basis.layout.text))));
+    showing_ = false;
+    SetWindowSubclass(window_, procedure, edit_subclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+Edit::~Edit()
+{
+    RemoveWindowSubclass(window_, procedure, edit_subclass);
+}
+
+std::u16string Edit::shown() const
+{
+    return layer_text(window_text(window_));
+}
+
+void Edit::show(std::u16string_view text)
+{
+    showing_ = true;
+    SetWindowTextW(window_, wide(native_text(std::u16string(text))));
+    showing_ = false;
+}
+
+EditSelection Edit::selection() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+void Edit::select(EditSelection selection)
+{
+    SendMessageW(window_, EM_SETSEL, selection.anchor, selection.cursor);
+}
+
+int Edit::frame_ms() const
+{
+    HDC screen = GetDC(nullptr);
+    int rate = GetDeviceCaps(screen, VREFRESH);
+    ReleaseDC(nullptr, screen);
+    return rate > 1 ? (1000 + rate - 1) / rate : 17;
+}
+
+void Edit::notified(WORD code)
+{
+    if (code == EN_CHANGE && !showing_ && callbacks_.edited)
+        callbacks_.edited(shown());
+}
+
+// An edit box erased in its own colour; what is about to edit it, and a click on it: the left
+// button released over it.
+LRESULT CALLBACK Edit::procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+{
+    const auto* edit = reinterpret_cast<const Edit*>(data);
+    switch (message) {
+    case WM_ERASEBKGND:
+        if (edit->erase(reinterpret_cast<HDC>(w)))
+            return 1;
+        break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_IME_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case WM_LBUTTONDOWN:
+    case WM_CONTEXTMENU:
+        edit->fire(edit->callbacks_.editing);
+        break;
+    case WM_LBUTTONUP: {
+        LRESULT result = DefSubclassProc(window, message, w, l);
+        RECT client;
+        GetClientRect(window, &client);
+        POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        if (PtInRect(&client, at))
+            edit->fire(edit->callbacks_.clicked);
+        return result;
+    }
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+std::u16string Edit::native_text(std::u16string text) const
+{
+    if (!multi_line_)
+        return text;
+    std::u16string native;
+    for (char16_t c : text) {
+        if (c == u'\n')
+            native += u'\r';
+        native += c;
+    }
+    return native;
+}
+
+std::u16string Edit::layer_text(std::u16string native) const
+{
+    if (!multi_line_)
+        return native;
+    std::u16string text;
+    for (std::size_t i = 0; i < native.size(); ++i) {
+        if (native[i] == u'\r' && i + 1 < native.size() && native[i + 1] == u'\n')
+            continue;
+        text += native[i];
+    }
+    return text;
+}
+
+TrackBar::TrackBar(const ControlBasis& basis, ControlCallbacks callbacks)
+    : Control(basis, std::move(callbacks))
+{
+    const LayoutControl& layout = basis.layout;
+    SendMessageW(window_, TBM_SETRANGEMIN, FALSE, layout.minimum);
+    SendMessageW(window_, TBM_SETRANGEMAX, FALSE, layout.maximum);
+    SendMessageW(window_, TBM_SETLINESIZE, 0, layout.line_size);
+    SendMessageW(window_, TBM_SETPAGESIZE, 0, layout.page_size);
+    if (layout.tick_interval > 0)
+        SendMessageW(window_, TBM_SETTICFREQ, static_cast<WPARAM>(layout.tick_interval), 0);
+    SendMessageW(window_, TBM_SETSEL, FALSE, MAKELPARAM(layout.selection_start, layout.selection_end));
+    set_thumb_length(basis.dpi);
+    SendMessageW(window_, TBM_SETPOS, TRUE, layout.position);
+    position_ = layout.position;
+}
+
+void TrackBar::rescale(int dpi)
+{
+    Native::rescale(dpi);
+    set_thumb_length(dpi);
+}
+
+int TrackBar::position() const
+{
+    return static_cast<int>(SendMessageW(window_, TBM_GETPOS, 0, 0));
+}
+
+void TrackBar::set_position(int position)
+{
+    SendMessageW(window_, TBM_SETPOS, TRUE, position);
+    notified(0);
+}
+
+void TrackBar::notified(WORD)
+{
+    int now = position();
+    if (now != position_) {
+        position_ = now;
+        fire(callbacks_.changed);
+    }
+}
+
+void TrackBar::set_thumb_length(int dpi)
+{
+    SendMessageW(window_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaled(16, dpi)), 0);
+}
+
+Button::Button(const ControlBasis& basis, ControlCallbacks callbacks, std::function<void()> radio_checked)
+    : Control(basis, std::move(callbacks)), radio_checked_(std::move(radio_checked)),
+      flat_(basis.layout.flat || !basis.layout.takes_focus)
+{
+    SetWindowTextW(window_, wide(from_utf8(basis.layout.text)));
+    SendMessageW(window_, BM_SETCHECK, basis.layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (flat_)
+        SetWindowSubclass(window_, flat_procedure, flat_button_subclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+Button::~Button()
+{
+    if (flat_)
+        RemoveWindowSubclass(window_, flat_procedure, flat_button_subclass);
+}
+
+bool Button::checked() const
+{
+    return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Button::set_checked(bool checked)
+{
+    const bool was_checked = this->checked();
+    const bool is_radio = radio(window_);
+    SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (checked && is_radio)
+        fire(radio_checked_);
+    // As when the user does it: a check box that changes, a radio button that becomes checked.
+    if (checked != was_checked && (checked || !is_radio))
+        fire(callbacks_.clicked);
+}
+
+void Button::notified(WORD code)
+{
+    if (code != BN_CLICKED)
+        return;
+    // Windows unchecks the others of a radio button's group by their stacking, which here is
+    // the layout's and not the group's.
+    if (radio(window_) && checked())
+        fire(radio_checked_);
+    fire(callbacks_.clicked);
+}
+
+void Button::draw(const DRAWITEMSTRUCT& item, HBRUSH form_brush) const
+{
+    RECT area = item.rcItem;
+    FillRect(item.hDC, &area, form_brush);
+    if (item.itemState & ODS_SELECTED)
+        DrawEdge(item.hDC, &area, BDR_SUNKENOUTER, BF_RECT);
+    else if (hovered_)
+        DrawEdge(item.hDC, &area, BDR_RAISEDINNER, BF_RECT);
+    std::u16string caption = window_text(window_);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+    if (item.itemState & ODS_SELECTED)
+        OffsetRect(&area, 1, 1);
+    DrawTextW(item.hDC, wide(caption), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void Button::hover(bool over)
+{
+    if (over == hovered_)
+        return;
+    hovered_ = over;
+    if (over) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, window_, 0};
+        TrackMouseEvent(&leave);
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+// A flat button is clicked, never focused, and raised under the mouse.
+LRESULT CALLBACK Button::flat_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+        // Give the focus back to where it was.
+        if (w)
+            SetFocus(reinterpret_cast<HWND>(w));
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+        reinterpret_cast<Button*>(data)->hover(message == WM_MOUSEMOVE);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+} // namespace platform::win32

@@ -1,0 +1,143 @@
+// The control peers: edit boxes and memos, track bars and every kind of button, each a window
+// of Windows' own classes made for a control of the layout, with its font and colours and the
+// events its window's messages bring.
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/win32/Fonts.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace platform::win32 {
+
+// The style and the window class of the window made for `control`.
+DWORD control_style(const LayoutControl& control);
+const wchar_t* control_class(ControlKind kind);
+
+bool radio(HWND control);
+
+// What a control's peer is made with: its window (made by the form) and what it shows.
+struct ControlBasis {
+    HWND window;
+    const LayoutControl& layout;
+    const Font& form_font;
+    const FontSubstitutes& font_substitutes;
+    int dpi;
+};
+
+// What every control of this backend has: its window, its font and colours, and the events its
+// window's messages bring.
+class Native {
+public:
+    Native(const ControlBasis& basis, ControlCallbacks callbacks);
+    virtual ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    HWND window() const { return window_; }
+    // The window has moved to a screen of `dpi`: the control's font and sizes of its own follow
+    // (its place and size are the window's to set).
+    virtual void rescale(int dpi);
+    // Erases the control in its own colour, never in its class's white first.
+    bool erase(HDC dc) const;
+    // A WM_COMMAND or WM_HSCROLL notification from the control.
+    virtual void notified(WORD /*code*/) {}
+    // WM_CTLCOLOR*: the control's own colours, where the layout gives them; otherwise the
+    // form's background.
+    HBRUSH colour(HDC dc, HBRUSH form_brush, COLORREF form_colour) const;
+
+protected:
+    void fire(const std::function<void()>& callback) const
+    {
+        if (callback)
+            callback();
+    }
+
+    HWND window_;
+    ControlCallbacks callbacks_;
+
+private:
+    Font font_description_;
+    const FontSubstitutes& font_substitutes_;
+    HFONT font_;
+    HBRUSH brush_ = nullptr;
+    COLORREF background_ = 0;
+    COLORREF ink_ = GetSysColor(COLOR_WINDOWTEXT);
+};
+
+template <class Peer>
+class Control : public Peer, public Native {
+public:
+    using Native::Native;
+    bool visible() const override { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+    void set_visible(bool visible) override { ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE); }
+};
+
+class Edit : public Control<EditPeer> {
+public:
+    Edit(const ControlBasis& basis, ControlCallbacks callbacks);
+    ~Edit() override;
+
+    std::u16string shown() const override;
+    void show(std::u16string_view text) override;
+    EditSelection selection() const override;
+    void select(EditSelection selection) override;
+    int frame_ms() const override;
+    void notified(WORD code) override;
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR edit);
+
+    // A memo's lines end in CR LF on Windows, in LF in the layer's text.
+    std::u16string native_text(std::u16string text) const;
+    std::u16string layer_text(std::u16string native) const;
+
+    const bool multi_line_;
+    bool showing_ = false;
+};
+
+class TrackBar : public Control<TrackBarPeer> {
+public:
+    TrackBar(const ControlBasis& basis, ControlCallbacks callbacks);
+
+    void rescale(int dpi) override;
+    int position() const override;
+    // A position the program sets is a change as much as one the user makes.
+    void set_position(int position) override;
+    void notified(WORD) override;
+
+private:
+    void set_thumb_length(int dpi);
+
+    int position_;
+};
+
+class Button : public Control<ButtonPeer> {
+public:
+    // `radio_checked` runs when a radio button becomes checked, by the user or the program:
+    // the window it is on unchecks the others of its group.
+    Button(const ControlBasis& basis, ControlCallbacks callbacks, std::function<void()> radio_checked);
+    ~Button() override;
+
+    bool checked() const override;
+    void set_checked(bool checked) override;
+    void notified(WORD code) override;
+
+    // A flat button: its caption on the window's colour, an edge raised under the mouse and
+    // sunk while pressed.
+    void draw(const DRAWITEMSTRUCT& item, HBRUSH form_brush) const;
+
+private:
+    static LRESULT CALLBACK flat_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR button);
+
+    void hover(bool over);
+
+    std::function<void()> radio_checked_;
+    bool flat_;
+    bool hovered_ = false;
+};
+
+} // namespace platform::win32
