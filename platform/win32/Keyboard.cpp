@@ -4,31 +4,19 @@
 #include "platform/win32/Controls.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace platform::win32 {
 
-namespace {
-
-// The program's windows, for the keys that move between their controls.
-std::map<HWND, KeyboardNavigation*>& navigated_windows()
+KeyboardNavigation::KeyboardNavigation(State& state, HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios)
+    : state_(state), window_(window), tab_order_(std::move(tab_order)), radios_(std::move(radios))
 {
-    static std::map<HWND, KeyboardNavigation*> windows;
-    return windows;
-}
-
-} // namespace
-
-KeyboardNavigation::KeyboardNavigation(HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios)
-    : window_(window), tab_order_(std::move(tab_order)), radios_(std::move(radios))
-{
-    navigated_windows()[window_] = this;
+    state_.keyboards[window_] = this;
 }
 
 KeyboardNavigation::~KeyboardNavigation()
 {
-    navigated_windows().erase(window_);
+    state_.keyboards.erase(window_);
 }
 
 void KeyboardNavigation::tab(bool backward)
@@ -102,11 +90,11 @@ bool KeyboardNavigation::unchecked_radio(HWND control) const
         [](HWND other) { return SendMessageW(other, BM_GETCHECK, 0, 0) == BST_CHECKED; });
 }
 
-bool dialog_message(MSG& message)
+bool dialog_message(const State& state, MSG& message)
 {
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    auto window = navigated_windows().find(root);
-    if (!root || window == navigated_windows().end())
+    auto window = state.keyboards.find(root);
+    if (!root || window == state.keyboards.end())
         return false;
     KeyboardNavigation& keyboard = *window->second;
     // Tab and the arrows among radio buttons follow the layout's order and the screen's, which

@@ -4,6 +4,8 @@
 // window is inactive and given back when it is active again, and the dialog keys.
 #pragma once
 
+#include "platform/win32/State.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -14,7 +16,7 @@ class KeyboardNavigation {
 public:
     // `tab_order`: the controls Tab goes through, in order; `radios`: the window's radio
     // buttons, one group.
-    KeyboardNavigation(HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios);
+    KeyboardNavigation(State& state, HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios);
     ~KeyboardNavigation();
     KeyboardNavigation(const KeyboardNavigation&) = delete;
     KeyboardNavigation& operator=(const KeyboardNavigation&) = delete;
@@ -36,6 +38,7 @@ private:
     HWND tab_stop_after(HWND from, bool backward) const;
     bool unchecked_radio(HWND control) const;
 
+    State& state_;
     HWND window_;
     std::vector<HWND> tab_order_;
     std::vector<HWND> radios_;
@@ -44,6 +47,6 @@ private:
 
 // Lets the window that `message` is for handle the keys that move between its controls (Tab,
 // the arrows among radio buttons, the dialog keys); gives whether it did.
-bool dialog_message(MSG& message);
+bool dialog_message(const State& state, MSG& message);
 
 } // namespace platform::win32

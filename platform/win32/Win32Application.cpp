@@ -4,7 +4,7 @@
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Text.h"
-#include "platform/win32/Win32.h"
+#include "platform/win32/State.h"
 
 #include <commctrl.h>
 
@@ -16,15 +16,7 @@
 
 namespace platform::win32 {
 
-Environment& environment()
-{
-    static Environment environment;
-    return environment;
-}
-
 namespace {
-
-std::function<void()> session_ending;
 
 constexpr wchar_t helper_class[] = L"TramzelHelper";
 constexpr UINT wake_message = WM_APP + 1;
@@ -80,11 +72,10 @@ public:
     Application(const Product& product, const std::string& title, ApplicationCallbacks callbacks)
         : product_(product), title_(title), callbacks_(std::move(callbacks))
     {
-        session_ending = callbacks_.session_ending;
-        Environment& shared = environment();
-        shared.instance = GetModuleHandleW(nullptr);
-        shared.font_substitutes = product.font_substitutes;
-        shared.icon = from_utf8(product.icon);
+        state_.session_ending = callbacks_.session_ending;
+        state_.instance = GetModuleHandleW(nullptr);
+        state_.font_substitutes = product.font_substitutes;
+        state_.icon = from_utf8(product.icon);
     }
 
     ~Application() override
@@ -97,17 +88,17 @@ public:
     {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        environment().dpi = system_dpi();
+        state_.dpi = system_dpi();
 
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof window_class;
         window_class.lpfnWndProc = procedure;
-        window_class.hInstance = environment().instance;
+        window_class.hInstance = state_.instance;
         window_class.lpszClassName = helper_class;
         RegisterClassExW(&window_class);
         // A top-level window, never shown, so that it hears of the session's end too.
         helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, helper_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-            environment().instance, this);
+            state_.instance, this);
         if (!helper_) {
             std::fprintf(stderr, "%s: cannot make a window, so none can be shown%s%s\n", title_.c_str(),
                 product_.without_display.empty() ? "" : "; ", product_.without_display.c_str());
@@ -118,7 +109,7 @@ public:
 
     std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) override
     {
-        return make_form(layout, std::move(close_requested));
+        return make_form(state_, layout, std::move(close_requested));
     }
 
     std::unique_ptr<Timer> timer(std::function<void()> fired) override
@@ -185,9 +176,9 @@ private:
         callbacks_.woken();
     }
 
-    static void dispatch(MSG& message)
+    void dispatch(MSG& message)
     {
-        if (dialog_message(message))
+        if (dialog_message(state_, message))
             return;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -213,7 +204,7 @@ private:
             return TRUE;
         case WM_ENDSESSION:
             if (w)
-                end_with_the_session();
+                end_with_the_session(application->state_);
             return 0;
         default:
             return DefWindowProcW(window, message, w, l);
@@ -223,6 +214,7 @@ private:
     const Product& product_;
     std::string title_;
     ApplicationCallbacks callbacks_;
+    State state_;
     HWND helper_ = nullptr;
     std::map<UINT_PTR, WindowTimer*> timers_;
     UINT_PTR last_timer_ = 0;
@@ -232,15 +224,14 @@ private:
 
 } // namespace
 
-void end_with_the_session()
+void end_with_the_session(State& state)
 {
     // The first window told runs the end; one told while it runs leaves it to that.
-    static bool ending = false;
-    if (ending)
+    if (state.ending)
         return;
-    ending = true;
-    if (session_ending)
-        session_ending();
+    state.ending = true;
+    if (state.session_ending)
+        state.session_ending();
     std::exit(0);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
+#include "platform/win32/State.h"
 #include "platform/win32/Text.h"
-#include "platform/win32/Win32.h"
 
 #include <algorithm>
 #include <map>
@@ -27,10 +27,10 @@ constexpr UINT dpi_scaled_size_message = 0x02E4;
 
 class Form : public FormPeer {
 public:
-    Form(const WindowLayout& layout, std::function<void()> close_requested)
-        : layout_(layout.description), close_requested_(std::move(close_requested)), dpi_(environment().dpi)
+    Form(State& state, const WindowLayout& layout, std::function<void()> close_requested)
+        : state_(state), layout_(layout.description), close_requested_(std::move(close_requested)), dpi_(state.dpi)
     {
-        register_class();
+        register_class(state_);
         const LayoutDescription& declared = layout_;
         style_ = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
         if (declared.system_menu)
@@ -48,11 +48,11 @@ public:
         const SIZE outer = outer_size(dpi_);
         window_ = CreateWindowExW(0, form_class, wide(from_utf8(declared.caption)), style_,
             declared.position ? scaled(place.x, dpi_) : CW_USEDEFAULT, declared.position ? scaled(place.y, dpi_) : CW_USEDEFAULT,
-            outer.cx, outer.cy, nullptr, nullptr, environment().instance, this);
+            outer.cx, outer.cy, nullptr, nullptr, state_.instance, this);
         if (!window_)
             throw std::runtime_error(declared.name + ": cannot make the window");
-        if (!environment().icon.empty()) {
-            HICON icon = LoadIconW(environment().instance, wide(environment().icon));
+        if (!state_.icon.empty()) {
+            HICON icon = LoadIconW(state_.instance, wide(state_.icon));
             SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
             SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
         }
@@ -69,7 +69,7 @@ public:
             const Rect& at = control.geometry;
             HWND child = CreateWindowExW(control.kind == ControlKind::edit || control.kind == ControlKind::memo ? WS_EX_CLIENTEDGE : 0,
                 control_class(control.kind), L"", style, scaled(at.x, dpi_), scaled(at.y, dpi_), scaled(at.width, dpi_), scaled(at.height, dpi_),
-                window_, nullptr, environment().instance, nullptr);
+                window_, nullptr, state_.instance, nullptr);
             if (!child)
                 throw std::runtime_error(declared.name + ": cannot make the control " + control.name);
             // Each control stands over those declared before it, as where the layouts come from.
@@ -78,7 +78,7 @@ public:
             if (control.kind == ControlKind::radio_button)
                 radios_.push_back(child);
         }
-        keyboard_.emplace(window_, tab_order(), radios_);
+        keyboard_.emplace(state_, window_, tab_order(), radios_);
         // Made on a screen of another dpi than the system's, the window is laid out for its own.
         if (const int dpi = window_dpi(window_, dpi_); dpi != dpi_) {
             rescale(dpi);
@@ -145,13 +145,13 @@ private:
         }
     }
 
-    static void register_class()
+    static void register_class(const State& state)
     {
-        static const bool registered = [] {
+        static const bool registered = [&] {
             WNDCLASSEXW window_class{};
             window_class.cbSize = sizeof window_class;
             window_class.lpfnWndProc = procedure;
-            window_class.hInstance = environment().instance;
+            window_class.hInstance = state.instance;
             window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
             window_class.lpszClassName = form_class;
             return RegisterClassExW(&window_class) != 0;
@@ -193,7 +193,7 @@ private:
             return TRUE;
         case WM_ENDSESSION:
             if (w)
-                end_with_the_session();
+                end_with_the_session(state_);
             return 0;
         case dpi_scaled_size_message:
             // The size the window will have on a screen of another dpi: its client area scaled,
@@ -251,7 +251,7 @@ private:
 
     ControlBasis basis(const LayoutControl& control) const
     {
-        return {take(control), control, layout_.font, environment().font_substitutes, dpi_};
+        return {take(control), control, layout_.font, state_.font_substitutes, dpi_};
     }
 
     template <class Peer>
@@ -322,6 +322,7 @@ private:
             SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    State& state_;
     const LayoutDescription& layout_;
     std::function<void()> close_requested_;
     DWORD style_ = 0;
@@ -337,9 +338,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested)
+std::unique_ptr<FormPeer> make_form(State& state, const WindowLayout& layout, std::function<void()> close_requested)
 {
-    return std::make_unique<Form>(layout, std::move(close_requested));
+    return std::make_unique<Form>(state, layout, std::move(close_requested));
 }
 
 } // namespace platform::win32
