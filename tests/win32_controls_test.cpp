@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include "Product.h"
 #include "platform/Application.h"
 #include "test_application.h"
 #include "test_form.h"
@@ -26,9 +27,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The test layout's window, by its title.
 HWND test_window()
 {
-    return FindWindowW(L"TramzelForm", L"Проба");
+    return FindWindowW(nullptr, L"Проба");
 }
 
 HWND child_of_class(HWND window, const wchar_t* wanted)
@@ -166,6 +168,21 @@ TEST(RadioButtons, CheckingOneUnchecksTheOther)
     }
 }
 
+// The layer knows no product: the windows' classes, the program's windows' and the hidden
+// one's, are named by the product the program hands it.
+TEST(WindowClasses, AreNamedByTheProduct)
+{
+    TTestForm form;
+    HWND window = test_window();
+    ASSERT_NE(window, nullptr);
+    wchar_t name[256];
+    ASSERT_GT(GetClassNameW(window, name, 256), 0);
+    const std::string id = tramzel_product().application_id;
+    const std::wstring form_class(id.begin(), id.end());
+    EXPECT_EQ(std::wstring(name), form_class + L".Form");
+    EXPECT_NE(FindWindowW((form_class + L".Helper").c_str(), nullptr), nullptr) << "no hidden window of the product's class";
+}
+
 // Run with a panel on the desktop (WINE_WORK_AREA, "X Y WIDTH HEIGHT", left and above the
 // window's declared place 40, 30): the window is moved just enough to lie within the work area
 // the panel leaves.
@@ -254,8 +271,8 @@ TTestForm* telling_form(const std::string& name, HWND* tell)
 
 HWND other_test_window(HWND than)
 {
-    for (HWND window = FindWindowExW(nullptr, nullptr, L"TramzelForm", L"Проба"); window;
-         window = FindWindowExW(nullptr, window, L"TramzelForm", L"Проба"))
+    for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, L"Проба"); window;
+         window = FindWindowExW(nullptr, window, nullptr, L"Проба"))
         if (window != than)
             return window;
     return nullptr;

@@ -116,7 +116,7 @@ SIZE client_size(HWND window)
 
 HWND test_window()
 {
-    return FindWindowW(L"TramzelForm", L"Проба");
+    return FindWindowW(nullptr, L"Проба");
 }
 
 // What the system does when it moves the window to a screen of `dpi`: it tells the window,

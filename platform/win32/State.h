@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace platform::win32 {
@@ -23,18 +22,14 @@ struct State {
     int dpi = 96;
     FontSubstitutes font_substitutes;
     std::u16string icon;
+    // The window classes of the program's windows and of the hidden one, named by the product.
+    std::u16string form_class;
+    std::u16string helper_class;
     // Runs when the session ends, before the process does; `ending` once it has begun.
     std::function<void()> session_ending;
     bool ending = false;
     // The program's windows, for the keys that move between their controls.
     std::map<HWND, KeyboardNavigation*> keyboards;
 };
-
-std::unique_ptr<FormPeer> make_form(State& state, const WindowLayout& layout, std::function<void()> close_requested);
-
-// The session is ending, and the system ends the process as soon as the window told of it
-// returns: the program ends here and now, as when its main window is closed, and with the same
-// exit code. Any of the program's windows may be the one told first.
-void end_with_the_session(State& state);
 
 } // namespace platform::win32

@@ -3,8 +3,10 @@
 #include "platform/Codec.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
-#include "platform/win32/Text.h"
 #include "platform/win32/State.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/TopLevel.h"
+#include "platform/win32/Win32Form.h"
 
 #include <commctrl.h>
 
@@ -18,7 +20,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr wchar_t helper_class[] = L"TramzelHelper";
 constexpr UINT wake_message = WM_APP + 1;
 
 class Application;
@@ -76,12 +77,17 @@ public:
         state_.instance = GetModuleHandleW(nullptr);
         state_.font_substitutes = product.font_substitutes;
         state_.icon = from_utf8(product.icon);
+        state_.form_class = from_utf8(product.application_id) + u".Form";
+        state_.helper_class = from_utf8(product.application_id) + u".Helper";
     }
 
     ~Application() override
     {
         if (helper_)
             DestroyWindow(helper_);
+        // So that an application made after this one registers them again.
+        UnregisterClassW(wide(state_.helper_class), state_.instance);
+        UnregisterClassW(wide(state_.form_class), state_.instance);
     }
 
     void open_display() override
@@ -90,15 +96,11 @@ public:
         InitCommonControlsEx(&controls);
         state_.dpi = system_dpi();
 
-        WNDCLASSEXW window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = procedure;
-        window_class.hInstance = state_.instance;
-        window_class.lpszClassName = helper_class;
-        RegisterClassExW(&window_class);
         // A top-level window, never shown, so that it hears of the session's end too.
-        helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, helper_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-            state_.instance, this);
+        if (register_window_class(state_, state_.helper_class, procedure)
+            && register_window_class(state_, state_.form_class, form_procedure))
+            helper_ = CreateWindowExW(WS_EX_TOOLWINDOW, wide(state_.helper_class), L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                nullptr, state_.instance, this);
         if (!helper_) {
             std::fprintf(stderr, "%s: cannot make a window, so none can be shown%s%s\n", title_.c_str(),
                 product_.without_display.empty() ? "" : "; ", product_.without_display.c_str());
@@ -192,6 +194,8 @@ private:
         auto* application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (!application)
             return DefWindowProcW(window, message, w, l);
+        if (LRESULT answer; answer_session_end(application->state_, message, w, answer))
+            return answer;
         switch (message) {
         case wake_message:
             application->run_woken();
@@ -199,12 +203,6 @@ private:
         case WM_TIMER:
             if (auto timer = application->timers_.find(w); timer != application->timers_.end())
                 timer->second->fire();
-            return 0;
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (w)
-                end_with_the_session(application->state_);
             return 0;
         default:
             return DefWindowProcW(window, message, w, l);
@@ -223,17 +221,6 @@ private:
 };
 
 } // namespace
-
-void end_with_the_session(State& state)
-{
-    // The first window told runs the end; one told while it runs leaves it to that.
-    if (state.ending)
-        return;
-    state.ending = true;
-    if (state.session_ending)
-        state.session_ending();
-    std::exit(0);
-}
 
 } // namespace platform::win32
 

@@ -6,7 +6,8 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
-#include "platform/win32/State.h"
+#include "platform/win32/TopLevel.h"
+#include "platform/win32/Win32Form.h"
 #include "platform/win32/Text.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace platform::win32 {
 
 namespace {
 
-constexpr wchar_t form_class[] = L"TramzelForm";
 // WM_GETDPISCALEDSIZE, which Windows 10 sends before WM_DPICHANGED (its headers declare it only
 // for programs that need Windows 10).
 constexpr UINT dpi_scaled_size_message = 0x02E4;
@@ -30,7 +30,6 @@ public:
     Form(State& state, const WindowLayout& layout, std::function<void()> close_requested)
         : state_(state), layout_(layout.description), close_requested_(std::move(close_requested)), dpi_(state.dpi)
     {
-        register_class(state_);
         const LayoutDescription& declared = layout_;
         style_ = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
         if (declared.system_menu)
@@ -46,7 +45,7 @@ public:
                                   : GetSysColor(COLOR_BTNFACE);
         brush_ = CreateSolidBrush(colour_);
         const SIZE outer = outer_size(dpi_);
-        window_ = CreateWindowExW(0, form_class, wide(from_utf8(declared.caption)), style_,
+        window_ = CreateWindowExW(0, wide(state_.form_class), wide(from_utf8(declared.caption)), style_,
             declared.position ? scaled(place.x, dpi_) : CW_USEDEFAULT, declared.position ? scaled(place.y, dpi_) : CW_USEDEFAULT,
             outer.cx, outer.cy, nullptr, nullptr, state_.instance, this);
         if (!window_)
@@ -145,36 +144,12 @@ private:
         }
     }
 
-    static void register_class(const State& state)
-    {
-        static const bool registered = [&] {
-            WNDCLASSEXW window_class{};
-            window_class.cbSize = sizeof window_class;
-            window_class.lpfnWndProc = procedure;
-            window_class.hInstance = state.instance;
-            window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            window_class.lpszClassName = form_class;
-            return RegisterClassExW(&window_class) != 0;
-        }();
-        if (!registered)
-            throw std::runtime_error("cannot register the windows' class");
-    }
-
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l)
-    {
-        if (message == WM_NCCREATE) {
-            auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-            created->window_ = window;
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-        }
-        auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (form)
-            return form->handle(message, w, l);
-        return DefWindowProcW(window, message, w, l);
-    }
+    friend LRESULT CALLBACK win32::form_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
     LRESULT handle(UINT message, WPARAM w, LPARAM l)
     {
+        if (LRESULT answer; answer_session_end(state_, message, w, answer))
+            return answer;
         switch (message) {
         case WM_CLOSE:
             close_requested_();
@@ -188,12 +163,6 @@ private:
         case WM_SETFOCUS:
             if (keyboard_)
                 keyboard_->give_focus_back();
-            return 0;
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (w)
-                end_with_the_session(state_);
             return 0;
         case dpi_scaled_size_message:
             // The size the window will have on a screen of another dpi: its client area scaled,
@@ -337,6 +306,19 @@ private:
 };
 
 } // namespace
+
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        created->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form)
+        return form->handle(message, w, l);
+    return DefWindowProcW(window, message, w, l);
+}
 
 std::unique_ptr<FormPeer> make_form(State& state, const WindowLayout& layout, std::function<void()> close_requested)
 {

@@ -5,6 +5,7 @@ add_library(tramzel_backend STATIC
     platform/win32/Dpi.cpp
     platform/win32/Fonts.cpp
     platform/win32/Keyboard.cpp
+    platform/win32/TopLevel.cpp
     platform/win32/Win32Application.cpp
     platform/win32/Win32Form.cpp)
 target_link_libraries(tramzel_backend PUBLIC tramzel_chars comctl32)

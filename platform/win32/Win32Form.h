@@ -1,0 +1,16 @@
+// The backend's windows, made from the layouts.
+#pragma once
+
+#include "platform/win32/State.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform::win32 {
+
+// The window of `layout`, hidden, in the class `state.form_class` of form_procedure.
+std::unique_ptr<FormPeer> make_form(State& state, const WindowLayout& layout, std::function<void()> close_requested);
+
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+
+} // namespace platform::win32
