@@ -3,6 +3,7 @@
 // toolkit; a backend knows nothing of the program beyond what the Product and the layouts say.
 #pragma once
 
+#include "platform/Codec.h"
 #include "platform/EditView.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/Layout.h"
@@ -38,6 +39,9 @@ public:
 
 class EditPeer : public ControlPeer {
 public:
+    // How the control shows the text's line breaks: none in a line box, a memo's as its
+    // toolkit breaks lines. What it shows and takes is in that form.
+    virtual LineBreaks line_breaks() const = 0;
     virtual std::u16string shown() const = 0;
     virtual void show(std::u16string_view text) = 0;
     virtual EditSelection selection() const = 0;

@@ -28,8 +28,8 @@ constexpr auto pictures = [] {
 constexpr bool high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// `unicode` as bytes; with `shown`, the pictures of codes are the codes again, and with CR LF
-// line breaks a line break is CR LF.
+// `unicode` as bytes; with `shown`, the pictures of codes are the codes again, and with line
+// breaks a line break is CR LF.
 std::string convert(std::u16string_view unicode, bool shown, LineBreaks breaks)
 {
     std::string bytes;
@@ -41,7 +41,11 @@ std::string convert(std::u16string_view unicode, bool shown, LineBreaks breaks)
             bytes += '?';
             continue;
         }
-        if (breaks == LineBreaks::crlf && unit == '\n') {
+        // A toolkit that breaks at CR LF shows a line break as the pair; a lone LF (pasted, or
+        // Qt's own) is one too.
+        const bool pair = breaks == LineBreaks::crlf && unit == '\r' && i + 1 < unicode.size() && unicode[i + 1] == '\n';
+        if (breaks != LineBreaks::none && (unit == '\n' || pair)) {
+            i += pair;
             bytes += "\r\n";
             continue;
         }
@@ -80,8 +84,8 @@ std::u16string to_shown(std::string_view cp1251, LineBreaks breaks)
     std::u16string shown;
     shown.reserve(cp1251.size());
     for (std::size_t i = 0; i < cp1251.size(); ++i) {
-        if (breaks == LineBreaks::crlf && cp1251.substr(i, 2) == "\r\n") {
-            shown += u'\n';
+        if (breaks != LineBreaks::none && cp1251.substr(i, 2) == "\r\n") {
+            shown += breaks == LineBreaks::crlf ? u"\r\n" : u"\n";
             ++i;
         } else {
             shown += cp1251_shown(static_cast<unsigned char>(cp1251[i]));

@@ -16,8 +16,10 @@ std::string to_cp1251(std::u16string_view unicode);
 // What an edit control shows of a text: every byte one character, a control code by its
 // picture (cp1251_shown). A multi-line control breaks its lines where the text has CR LF, as a
 // Windows memo does, so that a lone CR or LF, such as one in a code listing, is a character
-// like any other.
-enum class LineBreaks { none, crlf };
+// like any other. How it shows a line break is the toolkit's: a line box has none; Qt's memo
+// breaks at LF, Windows' own edit control at CR LF. A line break the user makes (CR LF, or
+// LF alone, whichever the toolkit gives) is CR LF in the text.
+enum class LineBreaks { none, lf, crlf };
 std::u16string to_shown(std::string_view cp1251, LineBreaks breaks);
 // And back, from what the user made of it: the pictures are the codes again.
 std::string from_shown(std::u16string_view shown, LineBreaks breaks);

@@ -6,15 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-platform::LineBreaks line_breaks(bool multi_line)
-{
-    return multi_line ? platform::LineBreaks::crlf : platform::LineBreaks::none;
-}
-
-} // namespace
-
 const platform::ControlKind TEdit::kind = platform::ControlKind::edit;
 const platform::ControlKind TMemo::kind = platform::ControlKind::memo;
 const platform::ControlKind TTrackBar::kind = platform::ControlKind::track_bar;
@@ -48,12 +39,11 @@ void TControl::SetVisible(const bool& visible)
     peer_->set_visible(visible);
 }
 
-TCustomEdit::TCustomEdit(const platform::ControlSite& site, bool multi_line)
+TCustomEdit::TCustomEdit(const platform::ControlSite& site)
     : TControl(site.form.edit(site.layout,
           {.clicked = [this] { Fire(OnClick); },
               .edited = [this](std::u16string_view shown) { TakeUserText(shown); },
               .editing = [this] { ShowPendingText(); }})),
-      multi_line_(multi_line),
       edit_(static_cast<platform::EditPeer*>(&Peer())),
       frame_timer_(site.application.timer([this] { ShowPendingText(); })),
       frame_ms_(edit_->frame_ms())
@@ -70,9 +60,9 @@ std::vector<NamedEvent> TCustomEdit::Events()
 
 void TCustomEdit::TakeUserText(std::u16string_view shown)
 {
-    shown_ = platform::from_shown(shown, line_breaks(multi_line_));
+    shown_ = platform::from_shown(shown, edit_->line_breaks());
     SetText(shown_);
-    if (platform::to_shown(shown_, line_breaks(multi_line_)) != shown) {
+    if (platform::to_shown(shown_, edit_->line_breaks()) != shown) {
         // Shown as soon as the edit under way is over: the control is in the middle of it.
         shows_other_text_ = true;
         frame_timer_->start(0);
@@ -108,7 +98,7 @@ void TCustomEdit::ShowText(const std::string& before, const std::string& text)
     // The program's text starts over; the user's own edit keeps their place.
     const bool users_edit = before == text;
     const auto selection = users_edit ? HeldSelection() : platform::EditSelection{};
-    edit_->show(platform::to_shown(text, line_breaks(multi_line_)));
+    edit_->show(platform::to_shown(text, edit_->line_breaks()));
     if (users_edit)
         edit_->select(selection);
 }
@@ -120,7 +110,7 @@ platform::EditSelection TCustomEdit::HeldSelection() const
     return {platform::taken_place(shown, selection.anchor), platform::taken_place(shown, selection.cursor)};
 }
 
-TEdit::TEdit(const platform::ControlSite& site) : TCustomEdit(site, false) {}
+TEdit::TEdit(const platform::ControlSite& site) : TCustomEdit(site) {}
 
 void TEdit::ShowText(const std::string& before, const std::string& text)
 {
@@ -130,7 +120,7 @@ void TEdit::ShowText(const std::string& before, const std::string& text)
     Edit().select(platform::moved_left(selection, platform::shift_left(before, text), text.size()));
 }
 
-TMemo::TMemo(const platform::ControlSite& site) : TCustomEdit(site, true) {}
+TMemo::TMemo(const platform::ControlSite& site) : TCustomEdit(site) {}
 
 TTrackBar::TTrackBar(const platform::ControlSite& site)
     : TControl(site.form.track_bar(site.layout, {.changed = [this] { Fire(OnChange); }})),

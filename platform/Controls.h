@@ -81,7 +81,7 @@ public:
     std::vector<NamedEvent> Events() override;
 
 protected:
-    TCustomEdit(const platform::ControlSite& site, bool multi_line);
+    explicit TCustomEdit(const platform::ControlSite& site);
     platform::EditPeer& Edit() const { return *edit_; }
     // Shows `text`, which replaces `before` (the same text when the control is to show the
     // user's edit as the box holds it).
@@ -94,7 +94,6 @@ private:
     void TextChanged() override;
     void ShowPendingText();
 
-    const bool multi_line_;
     platform::EditPeer* edit_;
     std::unique_ptr<platform::Timer> frame_timer_;
     std::chrono::steady_clock::time_point shown_at_;

@@ -60,7 +60,7 @@ TEST(Codec, CharactersWithoutACodeBecomeOneQuestionMarkEach)
 // or draws as nothing, and every byte back as it was from what is shown.
 TEST(Codec, ShowsEveryByteAsACharacterOfItsOwnAndTakesItBack)
 {
-    for (auto breaks : {platform::LineBreaks::none, platform::LineBreaks::crlf}) {
+    for (auto breaks : {platform::LineBreaks::none, platform::LineBreaks::lf, platform::LineBreaks::crlf}) {
         SCOPED_TRACE(static_cast<int>(breaks));
         const std::u16string shown = platform::to_shown(test::all_bytes(), breaks);
         ASSERT_EQ(shown.size(), 256u);
@@ -83,14 +83,40 @@ TEST(Codec, OnlyAMultiLineBoxBreaksItsLinesAndOnlyAtCrLf)
         std::u16string shown;
     };
     const Case cases[] = {
-        {"crlf_in_a_memo", platform::LineBreaks::crlf, "a\r\nb", u"a\nb"},
+        {"crlf_in_a_memo_breaking_at_lf", platform::LineBreaks::lf, "a\r\nb", u"a\nb"},
+        {"crlf_in_a_memo_breaking_at_crlf", platform::LineBreaks::crlf, "a\r\nb", u"a\r\nb"},
         {"crlf_in_a_line", platform::LineBreaks::none, "a\r\nb", u"a␍␊b"},
-        {"lone_cr_and_lf_in_a_memo", platform::LineBreaks::crlf, "13:\r 10:\n ", u"13:␍ 10:␊ "},
-        {"lf_cr_in_a_memo", platform::LineBreaks::crlf, "\n\r", u"␊␍"},
+        {"lone_cr_and_lf_in_a_memo_breaking_at_lf", platform::LineBreaks::lf, "13:\r 10:\n ", u"13:␍ 10:␊ "},
+        {"lone_cr_and_lf_in_a_memo_breaking_at_crlf", platform::LineBreaks::crlf, "13:\r 10:\n ", u"13:␍ 10:␊ "},
+        {"lf_cr_in_a_memo_breaking_at_lf", platform::LineBreaks::lf, "\n\r", u"␊␍"},
+        {"lf_cr_in_a_memo_breaking_at_crlf", platform::LineBreaks::crlf, "\n\r", u"␊␍"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::to_shown(c.bytes, c.breaks), c.shown);
+        EXPECT_EQ(platform::from_shown(c.shown, c.breaks), c.bytes);
+    }
+}
+
+// A line break the user makes in a memo is CR LF in the text, whichever the toolkit gives: a
+// Windows memo's Enter gives CR LF, a pasted text may break at LF alone; a CR alone is a code.
+TEST(Codec, TakesTheUsersLineBreaksAsCrLf)
+{
+    struct Case {
+        const char* name;
+        platform::LineBreaks breaks;
+        std::u16string shown;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"lf_in_a_memo_breaking_at_lf", platform::LineBreaks::lf, u"a\nb", "a\r\nb"},
+        {"lf_in_a_memo_breaking_at_crlf", platform::LineBreaks::crlf, u"a\nb", "a\r\nb"},
+        {"crlf_in_a_memo_breaking_at_crlf", platform::LineBreaks::crlf, u"a\r\n\r\nb", "a\r\n\r\nb"},
+        {"cr_alone_in_a_memo_breaking_at_crlf", platform::LineBreaks::crlf, u"a\rb\r", "a\rb\r"},
+        {"cr_before_a_break_in_a_memo_breaking_at_lf", platform::LineBreaks::lf, u"a\r\nb", "a\r\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::from_shown(c.shown, c.breaks), c.bytes);
     }
 }

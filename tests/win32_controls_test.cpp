@@ -9,6 +9,7 @@
 
 #include "Product.h"
 #include "platform/Application.h"
+#include "platform/Codec.h"
 #include "test_application.h"
 #include "test_form.h"
 
@@ -74,6 +75,25 @@ void click_at(POINT on_screen)
     input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof(INPUT));
+}
+
+// The window's memo: its multi-line edit control.
+HWND memo_of(HWND window)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[64];
+        GetClassNameW(child, kind, 64);
+        if (lstrcmpiW(kind, L"EDIT") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
+            return child;
+    }
+    return nullptr;
+}
+
+std::wstring text_of(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 int position(HWND track_bar)
@@ -166,6 +186,27 @@ TEST(RadioButtons, CheckingOneUnchecksTheOther)
         radios[index].first->Checked = true;
         EXPECT_TRUE(only_checked(radios[index].second)) << "checked by the program: the radio button " << index + 1;
     }
+}
+
+// Windows' memo breaks its lines at CR LF, where the program's text has them: it shows the
+// layout's text and the program's so, a lone CR or LF by its picture, and what the user puts
+// there, whether its lines end in CR LF or in LF alone, reaches the program with CR LF.
+TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
+{
+    TTestForm form;
+    HWND memo = memo_of(test_window());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(text_of(memo), L"первая\r\nвторая") << "the layout's text";
+    EXPECT_EQ(std::string(form.Memo1->Text), platform::to_cp1251(u"первая\r\nвторая"));
+
+    form.Memo1->Text = "a\r\nb\rc\nd";
+    EXPECT_TRUE(eventually([&] { return text_of(memo) == L"a\r\nb\u240Dc\u240Ad"; }))
+        << "the memo shows " << platform::to_cp1251(std::u16string(text_of(memo).begin(), text_of(memo).end()));
+
+    // As a paste does it: the user's edit, replacing the whole text.
+    SendMessageW(memo, EM_SETSEL, 0, -1);
+    SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x\r\ny\nz"));
+    EXPECT_EQ(std::string(form.Memo1->Text), "x\r\ny\r\nz");
 }
 
 // The layer knows no product: the windows' classes, the program's windows' and the hidden

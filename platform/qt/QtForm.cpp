@@ -266,6 +266,7 @@ public:
         new EditingFilter(context(), line_, callbacks_.editing);
     }
 
+    LineBreaks line_breaks() const override { return LineBreaks::none; }
     std::u16string shown() const override { return line_->text().toStdU16String(); }
     void show(std::u16string_view text) override
     {
@@ -318,6 +319,7 @@ public:
         new EditingFilter(context(), memo_->viewport(), callbacks_.editing);
     }
 
+    LineBreaks line_breaks() const override { return LineBreaks::lf; }
     std::u16string shown() const override { return memo_->shownText().toStdU16String(); }
     int frame_ms() const override { return frame_ms_of(memo_); }
 

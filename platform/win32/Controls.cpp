@@ -2,6 +2,7 @@
 // messages tell.
 #include "platform/win32/Controls.h"
 
+#include "platform/Codec.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Text.h"
 
@@ -132,13 +133,13 @@ HBRUSH Native::colour(HDC dc, HBRUSH form_brush, COLORREF form_colour) const
 }
 
 Edit::Edit(const ControlBasis& basis, ControlCallbacks callbacks)
-    : Control(basis, std::move(callbacks)), multi_line_(basis.layout.kind == ControlKind::memo)
+    : Control(basis, std::move(callbacks)),
+      line_breaks_(basis.layout.kind == ControlKind::memo ? LineBreaks::crlf : LineBreaks::none)
 {
     // A native edit box holds any length asked of it.
     SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
-    showing_ = true;
-    SetWindowTextW(window_, wide(native_text(from_utf8(basis.layout.text))));
-    showing_ = false;
+    // The layout's lines end in LF, as the user's may: shown as the control shows the text.
+    show(to_shown(from_shown(from_utf8(basis.layout.text), line_breaks_), line_breaks_));
     SetWindowSubclass(window_, procedure, edit_subclass, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -149,13 +150,13 @@ Edit::~Edit()
 
 std::u16string Edit::shown() const
 {
-    return layer_text(window_text(window_));
+    return window_text(window_);
 }
 
 void Edit::show(std::u16string_view text)
 {
     showing_ = true;
-    SetWindowTextW(window_, wide(native_text(std::u16string(text))));
+    SetWindowTextW(window_, wide(std::u16string(text)));
     showing_ = false;
 }
 
@@ -219,32 +220,6 @@ LRESULT CALLBACK Edit::procedure(HWND window, UINT message, WPARAM w, LPARAM l, 
         break;
     }
     return DefSubclassProc(window, message, w, l);
-}
-
-std::u16string Edit::native_text(std::u16string text) const
-{
-    if (!multi_line_)
-        return text;
-    std::u16string native;
-    for (char16_t c : text) {
-        if (c == u'\n')
-            native += u'\r';
-        native += c;
-    }
-    return native;
-}
-
-std::u16string Edit::layer_text(std::u16string native) const
-{
-    if (!multi_line_)
-        return native;
-    std::u16string text;
-    for (std::size_t i = 0; i < native.size(); ++i) {
-        if (native[i] == u'\r' && i + 1 < native.size() && native[i + 1] == u'\n')
-            continue;
-        text += native[i];
-    }
-    return text;
 }
 
 TrackBar::TrackBar(const ControlBasis& basis, ControlCallbacks callbacks)

@@ -81,6 +81,7 @@ public:
     Edit(const ControlBasis& basis, ControlCallbacks callbacks);
     ~Edit() override;
 
+    LineBreaks line_breaks() const override { return line_breaks_; }
     std::u16string shown() const override;
     void show(std::u16string_view text) override;
     EditSelection selection() const override;
@@ -91,11 +92,8 @@ public:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR edit);
 
-    // A memo's lines end in CR LF on Windows, in LF in the layer's text.
-    std::u16string native_text(std::u16string text) const;
-    std::u16string layer_text(std::u16string native) const;
-
-    const bool multi_line_;
+    // Windows' memo breaks its lines at CR LF, as the text does.
+    const LineBreaks line_breaks_;
     bool showing_ = false;
 };
 
