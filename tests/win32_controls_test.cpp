@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include "Product.h"
 #include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/Codec.h"
 #include "test_application.h"
 #include "test_form.h"
@@ -94,6 +96,58 @@ std::wstring text_of(HWND window)
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// The window's line box (the first single-line edit control).
+HWND line_box_of(HWND window)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[64];
+        GetClassNameW(child, kind, 64);
+        if (lstrcmpiW(kind, L"EDIT") == 0 && !(GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
+            return child;
+    }
+    return nullptr;
+}
+
+// The name that assistive technology reads for `control` (MSAA's), with the system's answer.
+std::wstring accessible_name(HWND control, HRESULT& answer)
+{
+    IAccessible* accessible = nullptr;
+    answer = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+        reinterpret_cast<void**>(&accessible));
+    if (FAILED(answer) || !accessible)
+        return {};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    answer = accessible->get_accName(self, &name);
+    std::wstring text = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
+    SysFreeString(name);
+    accessible->Release();
+    return text;
+}
+
+// Whether this system's oleacc keeps a name a program gives a control of its own: its answer
+// for a window of the test's own.
+HRESULT annotation_answer()
+{
+    // oleacc's CAccPropServices (MinGW's libraries lack its definition).
+    constexpr CLSID services_class = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+    HWND probe = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    IAccPropServices* services = nullptr;
+    HRESULT answer = CoCreateInstance(services_class, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+        reinterpret_cast<void**>(&services));
+    if (SUCCEEDED(answer)) {
+        answer = services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe");
+        MSAAPROPID named = PROPID_ACC_NAME;
+        services->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &named, 1);
+        services->Release();
+    }
+    DestroyWindow(probe);
+    return answer;
 }
 
 int position(HWND track_bar)
@@ -207,6 +261,70 @@ TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
     SendMessageW(memo, EM_SETSEL, 0, -1);
     SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x\r\ny\nz"));
     EXPECT_EQ(std::string(form.Memo1->Text), "x\r\ny\r\nz");
+}
+
+// A layout that sets a field the backend cannot show is refused when the window is built,
+// naming the control (or the window) and the field: one that the control's kind lacks on every
+// backend, and one that Windows' own controls lack.
+TEST(LayoutRefusal, AFieldTheBackendCannotShowIsRefusedByName)
+{
+    const struct {
+        const char* control; // empty: the window
+        const char* field;
+        std::function<void(platform::LayoutDescription&, platform::LayoutControl&)> set;
+    } cases[] = {
+        {"TrackBar1", "text", [](auto&, auto& c) { c.text = "x"; }},
+        {"Edit1", "checked", [](auto&, auto& c) { c.checked = true; }},
+        {"Button1", "flat", [](auto&, auto& c) { c.flat = true; }},
+        {"Edit1", "tick_interval", [](auto&, auto& c) { c.tick_interval = 3; }},
+        {"Memo1", "tab_changes_focus", [](auto&, auto& c) { c.tab_changes_focus = false; }},
+        {"Memo1", "vertical_scroll_bar", [](auto&, auto& c) { c.vertical_scroll_bar = platform::ScrollBar::as_needed; }},
+        {"Memo1", "horizontal_scroll_bar", [](auto&, auto& c) { c.horizontal_scroll_bar = platform::ScrollBar::as_needed; }},
+        {"SpeedButton1", "flat", [](auto&, auto& c) { c.flat = false; }},
+        {"Edit1", "takes_focus", [](auto&, auto& c) { c.takes_focus = false; }},
+        {"CheckBox1", "font_colour", [](auto&, auto& c) { c.font_colour = platform::Colour{1, 2, 3}; }},
+        {"Button1", "colour", [](auto&, auto& c) { c.colour = platform::Colour{1, 2, 3}; }},
+        {"TrackBar1", "font", [](auto&, auto& c) { c.font = platform::Font{"Liberation Sans", 9}; }},
+        {"", "maximize_button", [](auto& w, auto&) { w.system_menu = false; w.minimize_button = false; w.maximize_button = true; }},
+    };
+    const platform::WindowLayout declared = Application->Layout("TTestForm");
+    EXPECT_NO_THROW(Application->Peer().form(declared, [] {})) << "the layout as declared builds";
+    for (const auto& test : cases) {
+        const std::string control = *test.control ? test.control : declared.description.name;
+        SCOPED_TRACE(control + "." + test.field);
+        platform::WindowLayout layout = declared;
+        auto named = std::find_if(layout.description.controls.begin(), layout.description.controls.end(),
+            [&](const platform::LayoutControl& c) { return c.name == (*test.control ? test.control : "Edit1"); });
+        ASSERT_NE(named, layout.description.controls.end());
+        test.set(layout.description, *named);
+        try {
+            Application->Peer().form(layout, [] {});
+            ADD_FAILURE() << "the window was built";
+        } catch (const std::logic_error& error) {
+            const std::string says = control + ": the Win32 backend has no " + test.field;
+            EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Each control the layout names is named so for assistive technology, as on Linux: a
+// screen reader reads the line box's name, not its text. Where the system's oleacc keeps no
+// names given to controls (Wine's answers E_NOTIMPL), what it reads instead is shown.
+TEST(AccessibleNames, ANamedLineBoxIsReadByItsName)
+{
+    TTestForm form;
+    HWND edit = line_box_of(test_window());
+    ASSERT_NE(edit, nullptr);
+    HRESULT read = E_FAIL;
+    const std::wstring name = accessible_name(edit, read);
+    ASSERT_TRUE(SUCCEEDED(read)) << "MSAA does not read the line box: " << std::hex << read;
+    const HRESULT annotation = annotation_answer();
+    if (annotation == E_NOTIMPL)
+        GTEST_SKIP() << "this system's oleacc keeps no names given to controls (IAccPropServices::SetHwndPropStr answers"
+                        " E_NOTIMPL); it reads the line box as \""
+                     << platform::to_cp1251(std::u16string(name.begin(), name.end())) << "\" (Windows-1251)";
+    ASSERT_EQ(annotation, S_OK);
+    EXPECT_EQ(name, L"Строка");
 }
 
 // The layer knows no product: the windows' classes, the program's windows' and the hidden

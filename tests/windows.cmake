@@ -29,15 +29,21 @@ set_tests_properties(Win32Dpi.UnderWine PROPERTIES LABELS window TIMEOUT 300)
 
 # The backend's controls and windows as a person uses them, through the system's own input.
 add_executable(tramzel-win32-controls-tests win32_controls_test.cpp)
-target_link_libraries(tramzel-win32-controls-tests PRIVATE tramzel_test_main)
+target_link_libraries(tramzel-win32-controls-tests PRIVATE tramzel_test_main oleacc ole32 oleaut32 uuid)
 set_target_properties(tramzel-win32-controls-tests PROPERTIES CROSSCOMPILING_EMULATOR
     "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
 add_test(NAME Win32Controls.UnderWine COMMAND tramzel-win32-controls-tests --gtest_filter=-WorkArea.*)
 # A desktop whose panel runs along the top and the left: one work area for Wine's whole run.
 add_test(NAME Win32Controls.WorkAreaUnderWine COMMAND tramzel-win32-controls-tests --gtest_filter=WorkArea.*)
 set_tests_properties(Win32Controls.WorkAreaUnderWine PROPERTIES ENVIRONMENT "WINE_WORK_AREA=120 60 1160 964")
-set_tests_properties(Win32Controls.UnderWine Win32Controls.WorkAreaUnderWine PROPERTIES
-    LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
+# Wine's oleacc keeps no names given to controls (its IAccPropServices answers E_NOTIMPL), so
+# there the names are read from what Wine says of each call: the line box's, "Строка".
+add_test(NAME Win32Controls.AccessibleNamesUnderWine COMMAND tramzel-win32-controls-tests --gtest_filter=AccessibleNames.*)
+set_tests_properties(Win32Controls.AccessibleNamesUnderWine PROPERTIES ENVIRONMENT "WINE_RUN_DEBUG=fixme+oleacc"
+    PASS_REGULAR_EXPRESSION [[SetHwndPropStr \([0-9A-F]+ 4294967292 0 {608d3df8-8128-4aa7-a428-f55e49267291} L"\\0421\\0442\\0440\\043e\\043a\\0430"\)]]
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+set_tests_properties(Win32Controls.UnderWine Win32Controls.WorkAreaUnderWine Win32Controls.AccessibleNamesUnderWine
+    PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
 
 # A native Windows program that needs no DLL beyond Windows' own: a 32-bit GUI program.
 find_program(MINGW_OBJDUMP i686-w64-mingw32-objdump)

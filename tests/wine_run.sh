@@ -3,13 +3,14 @@
 # if need be), and gives its exit code.
 #   wine_run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # With WINE_WORK_AREA="X Y WIDTH HEIGHT" the server's desktop has a panel that leaves that work
-# area, as a window manager announces it.
+# area, as a window manager announces it. WINE_RUN_DEBUG, when set, is Wine's WINEDEBUG (none
+# otherwise).
 set -euo pipefail
 here=$(dirname "$0")
 prefix=$(realpath -m "$1")
 shift
 bash "$here/wine_prefix.sh" "$prefix"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=${WINE_RUN_DEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 source "$here/own_x_server.sh"
 own_x_server
 if [ -n "${WINE_WORK_AREA:-}" ]; then

@@ -3,12 +3,14 @@
 #include "platform/win32/Controls.h"
 
 #include "platform/Codec.h"
+#include "platform/LayoutFields.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Text.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <stdexcept>
 #include <utility>
 
 namespace platform::win32 {
@@ -81,6 +83,52 @@ bool radio(HWND control)
     return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
 
+namespace {
+
+// A field the control's kind takes elsewhere that Windows' controls cannot show as the layout
+// sets it, or null.
+const char* field_windows_lacks(const LayoutControl& control)
+{
+    const ControlKind kind = control.kind;
+    const bool memo = kind == ControlKind::memo;
+    const bool button = kind == ControlKind::button || kind == ControlKind::speed_button
+        || kind == ControlKind::check_box || kind == ControlKind::radio_button;
+    const struct {
+        const char* field;
+        bool lacking;
+    } fields[] = {
+        // Tab moves between the controls in every box.
+        {"tab_changes_focus", memo && !control.tab_changes_focus},
+        // An edit control has its scroll bars always or never.
+        {"vertical_scroll_bar", memo && control.vertical_scroll_bar == ScrollBar::as_needed},
+        {"horizontal_scroll_bar", memo && control.horizontal_scroll_bar == ScrollBar::as_needed},
+        // A speed button is drawn flat here, raised only under the mouse.
+        {"flat", kind == ControlKind::speed_button && !control.flat},
+        // Only a button can be kept from the focus (a click on it gives the focus back).
+        {"takes_focus", !button && !control.takes_focus},
+        // A button's caption is drawn in the system's colours (under visual styles whatever
+        // its window says), a push button's face too; a track bar has no text.
+        {"font_colour", (button || kind == ControlKind::track_bar) && control.font_colour.has_value()},
+        {"colour", (kind == ControlKind::button || kind == ControlKind::speed_button) && control.colour.has_value()},
+        {"font", kind == ControlKind::track_bar && control.font.has_value()},
+    };
+    for (const auto& field : fields) {
+        if (field.lacking)
+            return field.field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void refuse_what_the_backend_lacks(const LayoutControl& control)
+{
+    if (const char* field = field_the_kind_lacks(control))
+        throw std::logic_error(control.name + ": the Win32 backend has no " + field + " for this kind of control");
+    if (const char* field = field_windows_lacks(control))
+        throw std::logic_error(control.name + ": the Win32 backend has no " + field + " as the layout sets it");
+}
+
 Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
     : window_(basis.window), callbacks_(std::move(callbacks)),
       font_description_(basis.layout.font ? *basis.layout.font : basis.form_font),
@@ -93,10 +141,16 @@ Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
     }
     if (basis.layout.font_colour)
         ink_ = rgb(*basis.layout.font_colour);
+    if (!basis.layout.accessible_name.empty()) {
+        basis.names.name(window_, from_utf8(basis.layout.accessible_name));
+        named_by_ = &basis.names;
+    }
 }
 
 Native::~Native()
 {
+    if (named_by_)
+        named_by_->forget(window_);
     DestroyWindow(window_);
     DeleteObject(font_);
     if (brush_)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/win32/Accessibility.h"
 #include "platform/win32/Fonts.h"
 
 #include <windows.h>
@@ -19,12 +20,17 @@ const wchar_t* control_class(ControlKind kind);
 
 bool radio(HWND control);
 
+// Refuses, by the control's and the field's names, a control that sets a field the backend
+// cannot show: one its kind lacks anywhere, or one Windows' controls lack.
+void refuse_what_the_backend_lacks(const LayoutControl& control);
+
 // What a control's peer is made with: its window (made by the form) and what it shows.
 struct ControlBasis {
     HWND window;
     const LayoutControl& layout;
     const Font& form_font;
     const FontSubstitutes& font_substitutes;
+    AccessibleNames& names;
     int dpi;
 };
 
@@ -60,6 +66,7 @@ protected:
     ControlCallbacks callbacks_;
 
 private:
+    AccessibleNames* named_by_ = nullptr;
     Font font_description_;
     const FontSubstitutes& font_substitutes_;
     HFONT font_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/win32/Accessibility.h"
 #include "platform/win32/Fonts.h"
 
 #include <windows.h>
@@ -21,6 +22,7 @@ struct State {
     // layouts' pixels are at 96, and are scaled to the dpi of the screen each window is on.
     int dpi = 96;
     FontSubstitutes font_substitutes;
+    AccessibleNames accessible_names;
     std::u16string icon;
     // The window classes of the program's windows and of the hidden one, named by the product.
     std::u16string form_class;

@@ -1,5 +1,34 @@
 // The Win32 backend's application: the message loop, a hidden window that takes the wakes from
 // other threads, the timers and the session's end, and the standard error box.
+//
+// What the Win32 backend (32-bit Windows, and Wine) carries:
+// - Of the layout (platform/Layout.h, built in Win32Form.cpp and Controls.cpp): the window's
+//   client size, place, caption, font, colour, single border (no sizing frame) and title-bar
+//   buttons, its pixels scaled to the dpi of the screen it is on; each control's kind (an edit
+//   control, a multi-line one, a track bar, a push button, a flat button drawn by the backend,
+//   a check box, a radio button), place, font, colours, visibility, accessible name (oleacc's
+//   annotation, which screen readers read through MSAA), focus, text and check, a memo's
+//   wrapping and scroll bars, a track bar's range, position, steps, ticks and selection; the
+//   stacking order and the tab order. A field that a control's kind cannot show, or that
+//   Windows' controls cannot show as the layout sets it, refuses the window, by the control's
+//   and the field's names, when it is built: a memo that types Tab (Tab moves on from every box
+//   here), a memo's scroll bars shown as needed (an edit control has them always or never), a
+//   speed button that is not flat, a box or track bar kept from the focus, a button's ink and a
+//   push or speed button's colour (the system draws those), a track bar's font; and title-bar
+//   buttons without the system menu, which Windows shows only with it.
+// - Of the backend's API (platform/Backend.h): the display opened (where no window can be made,
+//   one line and exit code 1); windows and their close requests (the close button, Alt+F4,
+//   WM_CLOSE from another program); the controls and their callbacks; single-shot timers; the
+//   message loop and processing what is pending; wakes from any thread; the session's end,
+//   told to any of the program's windows and run once; the error box.
+// What it does not, and why:
+// - `end_requested` is never called: Windows has no signals, and asks a program to end by its
+//   session's end (`session_ending`) or by closing its windows.
+// - Nothing is watched for the display to go or the main window to be destroyed by another
+//   program: Windows has no display connection to lose, and no other program can destroy the
+//   program's windows.
+// - Under Wine (8.0) a track bar's selection is not drawn, and the accessible names are not
+//   kept (its oleacc answers E_NOTIMPL): both are Wine's lacks, not the backend's.
 #include "platform/Codec.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
@@ -95,6 +124,7 @@ public:
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
         state_.dpi = system_dpi();
+        state_.accessible_names.open();
 
         // A top-level window, never shown, so that it hears of the session's end too.
         if (register_window_class(state_, state_.helper_class, procedure)

@@ -31,6 +31,12 @@ public:
         : state_(state), layout_(layout.description), close_requested_(std::move(close_requested)), dpi_(state.dpi)
     {
         const LayoutDescription& declared = layout_;
+        // The title bar's buttons come with the system menu, or not at all.
+        if ((declared.minimize_button || declared.maximize_button) && !declared.system_menu)
+            throw std::logic_error(declared.name + ": the Win32 backend has no "
+                + (declared.minimize_button ? "minimize_button" : "maximize_button") + " without system_menu");
+        for (const LayoutControl& control : declared.controls)
+            refuse_what_the_backend_lacks(control);
         style_ = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
         if (declared.system_menu)
             style_ |= WS_SYSMENU;
@@ -220,7 +226,7 @@ private:
 
     ControlBasis basis(const LayoutControl& control) const
     {
-        return {take(control), control, layout_.font, state_.font_substitutes, dpi_};
+        return {take(control), control, layout_.font, state_.font_substitutes, state_.accessible_names, dpi_};
     }
 
     template <class Peer>
