@@ -22,6 +22,7 @@ struct State {
     // layouts' pixels are at 96, and are scaled to the dpi of the screen each window is on.
     int dpi = 96;
     FontSubstitutes font_substitutes;
+    // The controls' names for assistive technology: its service is made when the display opens.
     AccessibleNames accessible_names;
     std::u16string icon;
     // The window classes of the program's windows and of the hidden one, named by the product.

@@ -6,9 +6,9 @@
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
+#include "platform/win32/Text.h"
 #include "platform/win32/TopLevel.h"
 #include "platform/win32/Win32Form.h"
-#include "platform/win32/Text.h"
 
 #include <algorithm>
 #include <map>
