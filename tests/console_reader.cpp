@@ -56,7 +56,8 @@ std::vector<std::wstring> rows(HANDLE screen)
     return shown;
 }
 
-void print_screen(HANDLE screen, HANDLE process)
+// Prints the screen and gives the rows it printed.
+std::vector<std::wstring> print_screen(HANDLE screen, HANDLE process)
 {
     CONSOLE_SCREEN_BUFFER_INFO buffer;
     CONSOLE_CURSOR_INFO cursor;
@@ -73,12 +74,14 @@ void print_screen(HANDLE screen, HANDLE process)
     std::snprintf(head, sizeof head, "cursor %d %d %s\n", buffer.dwCursorPosition.X, buffer.dwCursorPosition.Y,
         cursor.bVisible ? "shown" : "hidden");
     text += head;
-    for (const std::wstring& row : rows(screen)) {
+    const std::vector<std::wstring> shown = rows(screen);
+    for (const std::wstring& row : shown) {
         text += '|';
         text += utf8(row);
         text += "|\n";
     }
     say(text);
+    return shown;
 }
 
 // Waits, for at most `seconds`, until `done()`.
@@ -148,11 +151,14 @@ int wmain(int argc, wchar_t** argv)
         print_screen(screen, program.hProcess);
         return 0;
     }
-    // Two screens in which the first row is filled and differs: the program is drawing.
-    std::wstring first;
-    if (!within(60, [&] { first = rows(screen)[0]; return first.find_first_not_of(L' ') != first.npos && first.find(L'_') == first.npos; }))
+    // Two screens in which the first row is filled and differs: the program is drawing. The
+    // second is told from the first as printed, the program having drawn on since the wait.
+    if (!within(60, [&] {
+            const std::wstring row = rows(screen)[0];
+            return row.find_first_not_of(L' ') != row.npos && row.find(L'_') == row.npos;
+        }))
         fail("the program drew no line without its starting underscores");
-    print_screen(screen, program.hProcess);
+    const std::wstring first = print_screen(screen, program.hProcess)[0];
     if (!within(60, [&] { return rows(screen)[0] != first; }))
         fail("the first row did not change");
     print_screen(screen, program.hProcess);
