@@ -28,6 +28,9 @@ inline int scaled(int pixels, int dpi)
 }
 
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested);
+// The window of a form that make_form made, and the window of one of its controls.
+HWND window_of(const FormPeer& form);
+HWND window_of(const ControlPeer& control);
 
 // The session is ending, and the system ends the process as soon as the window told of it
 // returns: the program ends here and now, as when its main window is closed, and with the same

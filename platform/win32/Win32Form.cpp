@@ -209,6 +209,14 @@ public:
     {
         DWORD start = 0, end = 0;
         SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        // EM_GETSEL gives the two ends in order; the cursor is at the start of a selection the
+        // user made leftwards, where the caret stands.
+        POINT caret;
+        if (start != end && GetFocus() == window_ && GetCaretPos(&caret)) {
+            const LRESULT at = SendMessageW(window_, EM_POSFROMCHAR, start, 0);
+            if (GET_X_LPARAM(at) == caret.x && GET_Y_LPARAM(at) == caret.y)
+                return {end, start};
+        }
         return {start, end};
     }
 
@@ -227,7 +235,7 @@ public:
 
     void notified(WORD code) override
     {
-        if (code == EN_CHANGE && !showing_ && callbacks_.edited)
+        if (code == EN_CHANGE && !showing_ && callbacks_.edited && !mid_character())
             callbacks_.edited(shown());
     }
 
@@ -235,6 +243,18 @@ public:
     void editing() const { fire(callbacks_.editing); }
 
 private:
+    // A character beyond 16 bits comes as two WM_CHARs: after the first half, the edit is
+    // the user's once the second comes.
+    bool mid_character() const
+    {
+        DWORD start = 0, end = 0;
+        SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (start != end || start == 0)
+            return false;
+        const std::u16string text = window_text(window_);
+        return start <= text.size() && IS_HIGH_SURROGATE(text[start - 1]);
+    }
+
     // A memo's lines end in CR LF on Windows, in LF in the layer's text.
     std::u16string native_text(std::u16string text) const
     {
@@ -315,7 +335,8 @@ private:
 class Button : public Control<ButtonPeer> {
 public:
     Button(HWND window, const LayoutControl& layout, const Font& form_font, int dpi, ControlCallbacks callbacks)
-        : Control(window, layout, form_font, dpi, std::move(callbacks)), flat_(layout.flat || !layout.takes_focus)
+        : Control(window, layout, form_font, dpi, std::move(callbacks)), flat_(layout.flat || !layout.takes_focus),
+          was_checked_(layout.checked)
     {
         SetWindowTextW(window_, wide(from_utf8(layout.text)));
         SendMessageW(window_, BM_SETCHECK, layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -330,6 +351,12 @@ public:
 
     bool checked() const override { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
     void set_checked(bool checked) override;
+    // Another radio button of the window was checked.
+    void uncheck()
+    {
+        SendMessageW(window_, BM_SETCHECK, BST_UNCHECKED, 0);
+        was_checked_ = false;
+    }
 
     // A flat button: its caption on the window's colour, an edge raised under the mouse and
     // sunk while pressed.
@@ -367,6 +394,8 @@ public:
 private:
     bool flat_;
     bool hovered_ = false;
+    // Whether a radio button was checked before Windows checks it for a click.
+    bool was_checked_;
 };
 
 LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data)
@@ -615,7 +644,7 @@ public:
     {
         for (Button* other : radios_) {
             if (other != radio)
-                SendMessageW(other->window(), BM_SETCHECK, BST_UNCHECKED, 0);
+                other->uncheck();
         }
     }
 
@@ -855,6 +884,7 @@ void Button::set_checked(bool checked)
     const bool was_checked = this->checked();
     const bool is_radio = radio(window_);
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    was_checked_ = checked;
     if (checked && form && is_radio)
         form->checked(this);
     // As when the user does it: a check box that changes, a radio button that becomes checked.
@@ -867,9 +897,16 @@ void Button::notified(WORD code)
     if (code != BN_CLICKED)
         return;
     // Windows unchecks the others of a radio button's group by their stacking, which here is
-    // the layout's and not the group's.
-    if (form && radio(window_) && checked())
-        form->checked(this);
+    // the layout's and not the group's. A radio button that was checked already is not
+    // clicked again.
+    if (radio(window_)) {
+        const bool again = was_checked_;
+        was_checked_ = checked();
+        if (form && was_checked_)
+            form->checked(this);
+        if (again)
+            return;
+    }
     fire(callbacks_.clicked);
 }
 
@@ -878,6 +915,16 @@ void Button::notified(WORD code)
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested)
 {
     return std::make_unique<Form>(layout, std::move(close_requested));
+}
+
+HWND window_of(const FormPeer& form)
+{
+    return static_cast<const Form&>(form).window();
+}
+
+HWND window_of(const ControlPeer& control)
+{
+    return dynamic_cast<const Native&>(control).window();
 }
 
 bool dialog_message(MSG& message)
