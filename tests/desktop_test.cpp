@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>

@@ -7,6 +7,8 @@
 #include "support.h"
 #include "window_fixture.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <stdexcept>
 
 using namespace std::chrono_literals;

@@ -84,7 +84,7 @@ TEST_F(HostileInput, AHugePasteIntoTheCopyBoxIsListedWhole)
     paste(Form1->Edit2, QString(100'000, QChar(0x4E2D)));
     ASSERT_EQ(text(Form1->Edit2), std::string(100'000, '?'));
     click(Form1->CheckBox1);
-    click_memo(Form1->Memo1);
+    click(Form1->Memo1);
     std::string listing = text(Form1->Memo1);
     ASSERT_EQ(listing.size(), 500'000u);
     EXPECT_EQ(listing.substr(0, 10), "63:? 63:? ");
