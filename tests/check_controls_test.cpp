@@ -99,4 +99,25 @@ TEST_F(CheckControls, ACheckBoxChangedByAnyMeansIsClickedOnce)
     }
 }
 
+// The two radio buttons are one group, whether the user clicks one or the program checks it:
+// what each shows and what the form reads.
+TEST_F(CheckControls, CheckingOneRadioButtonUnchecksTheOther)
+{
+    TRadioButton* const radios[] = {form->RadioButton1, form->RadioButton2};
+    auto only_checked = [&](const TRadioButton* chosen) {
+        for (const TRadioButton* radio : radios)
+            if (drive::checked(radio) != (radio == chosen) || radio->Checked != (radio == chosen))
+                return false;
+        return true;
+    };
+    for (int index : {0, 1, 0}) {
+        click(radios[index]);
+        EXPECT_TRUE(only_checked(radios[index])) << "after a click on the radio button " << index + 1;
+    }
+    for (int index : {1, 0, 1}) {
+        radios[index]->Checked = true;
+        EXPECT_TRUE(only_checked(radios[index])) << "checked by the program: the radio button " << index + 1;
+    }
+}
+
 } // namespace

@@ -30,4 +30,5 @@ set(portable_window_tests
     check_controls_test.cpp
     edit_controls_test.cpp
     forms_test.cpp
-    main_window_test.cpp)
+    main_window_test.cpp
+    track_bar_test.cpp)
