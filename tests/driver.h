@@ -65,8 +65,13 @@ int position(const TTrackBar* track_bar);
 // A point on a track bar's track, `beside` pixels right of its handle (left when negative).
 Point beside_the_handle(const TTrackBar* track_bar, int beside);
 
+// A button's caption.
+std::u16string caption(const TControl* button);
+
 // A window's title.
 std::u16string caption(const TForm* form);
+// Waits, for a few seconds at most, for the window to be the active one; gives whether it is.
+bool comes_to_front(TForm* form);
 // The user asks to close the window (its close button).
 void close(TForm* form);
 

@@ -203,9 +203,19 @@ Point beside_the_handle(const TTrackBar* track_bar, int beside)
     return {beside > 0 ? handle.right() + beside : handle.left() + beside, handle.center().y()};
 }
 
+std::u16string caption(const TControl* button)
+{
+    return std::u16string(to_u16(static_cast<QAbstractButton*>(widget_of(button))->text()));
+}
+
 std::u16string caption(const TForm* form)
 {
     return std::u16string(to_u16(widget_of(form)->windowTitle()));
+}
+
+bool comes_to_front(TForm* form)
+{
+    return QTest::qWaitForWindowActive(widget_of(form));
 }
 
 void close(TForm* form)

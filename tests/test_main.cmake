@@ -27,6 +27,7 @@ set(portable_core_tests
 # The control and window tests that drive the windows through the test driver alone: both
 # builds run them, the Windows one under Wine (here the edit controls' among the core tests).
 set(portable_window_tests
+    aux_windows_test.cpp
     check_controls_test.cpp
     edit_controls_test.cpp
     forms_test.cpp

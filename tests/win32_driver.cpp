@@ -46,6 +46,15 @@ void settle()
     Application->ProcessMessages();
 }
 
+// Waits, for a few seconds at most, for `window` to be the one in front.
+bool in_front_soon(HWND window)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (GetForegroundWindow() != window && Clock::now() < deadline)
+        run_for(5);
+    return GetForegroundWindow() == window;
+}
+
 // The input goes to the window in front, and there to the focused control: the control's
 // window is brought to the front first, as a person would click it.
 void in_front(HWND control)
@@ -54,10 +63,7 @@ void in_front(HWND control)
     if (GetForegroundWindow() == window)
         return;
     SetForegroundWindow(window);
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (GetForegroundWindow() != window && Clock::now() < deadline)
-        run_for(5);
-    EXPECT_EQ(GetForegroundWindow(), window) << "the window is not in front";
+    EXPECT_TRUE(in_front_soon(window)) << "the window is not in front";
 }
 
 void send(std::vector<INPUT> inputs)
@@ -279,9 +285,19 @@ Point beside_the_handle(const TTrackBar* track_bar, int beside)
     return {beside > 0 ? handle.right + beside : handle.left + beside, (channel.top + channel.bottom) / 2};
 }
 
+std::u16string caption(const TControl* button)
+{
+    return window_text(native(button));
+}
+
 std::u16string caption(const TForm* form)
 {
     return window_text(window_of(form->Peer()));
+}
+
+bool comes_to_front(TForm* form)
+{
+    return in_front_soon(window_of(form->Peer()));
 }
 
 void close(TForm* form)
