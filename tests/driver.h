@@ -23,7 +23,7 @@ struct Point {
 // The size of that area.
 Point size_of(const TControl* control);
 
-enum class Key { home, end, left, right, up, down, page_up, page_down, space, enter, c, v };
+enum class Key { home, end, left, right, up, down, page_up, page_down, space, enter, tab, c, v };
 enum Modifiers : unsigned { none = 0, shift = 1, control = 2 };
 
 // The left button pressed and released at `at` (the centre when not given).
@@ -36,6 +36,8 @@ void release(TControl* control, Point at);
 
 // Gives `control` the keyboard focus, as the window's Tab order would.
 void focus(TControl* control);
+// Whether `control` has the keyboard focus.
+bool has_focus(const TControl* control);
 // A key pressed and released with `modifiers` held, on `control`, which has the focus then.
 void key(TControl* control, Key key, unsigned modifiers = none);
 // Each character of `text` typed, as a keyboard layout or an input method gives it, whatever

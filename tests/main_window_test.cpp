@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -227,6 +229,32 @@ TEST_F(MainWindow, TheLockStopsAllThreeClicks)
     click(Form1->CheckBox1);
     click(Form1->Edit2);
     EXPECT_EQ(text(Form1->Edit2), "strip");
+}
+
+TEST_F(MainWindow, TheTabKeyReachesTheControlsInTheLayoutsOrder)
+{
+    const std::pair<const char*, TControl*> controls[] = {{"Edit1", Form1->Edit1}, {"TrackBar1", Form1->TrackBar1},
+        {"Edit2", Form1->Edit2}, {"Memo1", Form1->Memo1}, {"RadioButton1", Form1->RadioButton1},
+        {"RadioButton2", Form1->RadioButton2}, {"RadioButton3", Form1->RadioButton3},
+        {"RadioButton4", Form1->RadioButton4}, {"CheckBox1", Form1->CheckBox1}, {"SpeedButton1", Form1->SpeedButton1},
+        {"SpeedButton2", Form1->SpeedButton2}};
+    ASSERT_TRUE(drive::comes_to_front(Form1));
+    drive::focus(Form1->Edit1);
+    std::vector<std::string> reached;
+    for (int i = 0; i < 9; ++i) {
+        TControl* focused = nullptr;
+        for (auto [name, control] : controls)
+            if (drive::has_focus(control)) {
+                reached.push_back(name);
+                focused = control;
+            }
+        ASSERT_NE(focused, nullptr) << "none of the window's controls has the focus after " << reached.size();
+        drive::key(focused, drive::Key::tab);
+    }
+    // The radio buttons are one group: Tab enters it at the checked one, the arrow keys move
+    // within it, so the group is one stop (at RadioButton1, the checked one, in its place).
+    EXPECT_EQ(reached, (std::vector<std::string>{"Edit1", "TrackBar1", "Edit2", "Memo1", "RadioButton1",
+                           "CheckBox1", "Edit1", "TrackBar1", "Edit2"}));
 }
 
 } // namespace

@@ -65,6 +65,8 @@ Qt::Key qt_key(Key key)
         return Qt::Key_Space;
     case Key::enter:
         return Qt::Key_Return;
+    case Key::tab:
+        return Qt::Key_Tab;
     case Key::c:
         return Qt::Key_C;
     case Key::v:
@@ -114,6 +116,11 @@ void release(TControl* control, Point point)
 void focus(TControl* control)
 {
     widget_of(control)->setFocus(Qt::TabFocusReason);
+}
+
+bool has_focus(const TControl* control)
+{
+    return widget_of(control)->hasFocus();
 }
 
 void key(TControl* control, Key key, unsigned modifiers)

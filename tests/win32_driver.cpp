@@ -120,6 +120,8 @@ WORD virtual_key(Key key)
         return VK_SPACE;
     case Key::enter:
         return VK_RETURN;
+    case Key::tab:
+        return VK_TAB;
     case Key::c:
         return 'C';
     case Key::v:
@@ -199,6 +201,11 @@ void focus(TControl* control)
         SetFocus(window);
         settle();
     }
+}
+
+bool has_focus(const TControl* control)
+{
+    return GetFocus() == native(control);
 }
 
 void key(TControl* control, Key key, unsigned modifiers)
