@@ -25,11 +25,13 @@ set(portable_core_tests
     tick_test.cpp)
 
 # The control and window tests that drive the windows through the test driver alone: both
-# builds run them, the Windows one under Wine (here the edit controls' among the core tests).
+# builds run them, the Windows one under Wine (here the edit controls' among the core tests, the
+# hostile input among the stress tests).
 set(portable_window_tests
     aux_windows_test.cpp
     check_controls_test.cpp
     edit_controls_test.cpp
     forms_test.cpp
+    hostile_input_test.cpp
     main_window_test.cpp
     track_bar_test.cpp)

@@ -146,13 +146,9 @@ void mouse(HWND control, Point at, DWORD button)
 // An edit box's text has CR LF where a memo breaks its lines; a person sees a line break.
 std::u16string as_seen(std::u16string text)
 {
-    std::u16string seen;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue;
-        seen += text[i];
-    }
-    return seen;
+    for (auto at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at))
+        text.erase(at, 1);
+    return text;
 }
 
 DWORD selection_end(HWND edit, bool end)
