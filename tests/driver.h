@@ -29,6 +29,9 @@ enum Modifiers : unsigned { none = 0, shift = 1, control = 2 };
 // The left button pressed and released at `at` (the centre when not given).
 void click(TControl* control);
 void click(TControl* control, Point at);
+// A click at the centre that is handled by whatever processes the program's events next (a
+// tick, typically), as a person's click is; this returns at once.
+void click_later(TControl* control);
 // The left button pressed at `at`, and released at `at` (which may lie outside the control:
 // the button was held while the mouse moved).
 void press(TControl* control, Point at);

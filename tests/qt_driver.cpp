@@ -3,6 +3,7 @@
 #include "driver.h"
 
 #include "platform/qt/Text.h"
+#include "posted_click.h"
 #include "qt_widgets.h"
 #include "typing.h"
 
@@ -101,6 +102,12 @@ void click(TControl* control)
 void click(TControl* control, Point point)
 {
     QTest::mouseClick(clicked_widget(control), Qt::LeftButton, {}, at(point));
+}
+
+void click_later(TControl* control)
+{
+    QWidget* widget = clicked_widget(control);
+    post_click(widget, QRectF(widget->rect()).center());
 }
 
 void press(TControl* control, Point point)

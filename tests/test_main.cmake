@@ -31,6 +31,7 @@ set(portable_window_tests
     aux_windows_test.cpp
     check_controls_test.cpp
     edit_controls_test.cpp
+    errors_test.cpp
     forms_test.cpp
     hostile_input_test.cpp
     main_window_test.cpp

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace test::drive {
@@ -66,10 +67,15 @@ void in_front(HWND control)
     EXPECT_TRUE(in_front_soon(window)) << "the window is not in front";
 }
 
-void send(std::vector<INPUT> inputs)
+void send_later(std::vector<INPUT> inputs)
 {
     const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     EXPECT_EQ(sent, inputs.size()) << "the system took only part of the input";
+}
+
+void send(std::vector<INPUT> inputs)
+{
+    send_later(std::move(inputs));
     settle();
 }
 
@@ -130,17 +136,21 @@ WORD virtual_key(Key key)
     return 0;
 }
 
-// The button pressed or released with the mouse over `at` of `control`.
-void mouse(HWND control, Point at, DWORD button)
+// The mouse over `at` of `control`, and the input for `buttons` pressed or released there.
+std::vector<INPUT> mouse_at(HWND control, Point at, std::vector<DWORD> buttons)
 {
     in_front(control);
     POINT on_screen{at.x, at.y};
     ClientToScreen(control, &on_screen);
     SetCursorPos(on_screen.x, on_screen.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = button;
-    send({input});
+    std::vector<INPUT> inputs;
+    for (DWORD button : buttons) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = button;
+        inputs.push_back(input);
+    }
+    return inputs;
 }
 
 // An edit box's text has CR LF where a memo breaks its lines; a person sees a line break.
@@ -179,14 +189,20 @@ void click(TControl* control, Point at)
     release(control, at);
 }
 
+void click_later(TControl* control)
+{
+    const Point size = size_of(control);
+    send_later(mouse_at(native(control), {size.x / 2, size.y / 2}, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
+}
+
 void press(TControl* control, Point at)
 {
-    mouse(native(control), at, MOUSEEVENTF_LEFTDOWN);
+    send(mouse_at(native(control), at, {MOUSEEVENTF_LEFTDOWN}));
 }
 
 void release(TControl* control, Point at)
 {
-    mouse(native(control), at, MOUSEEVENTF_LEFTUP);
+    send(mouse_at(native(control), at, {MOUSEEVENTF_LEFTUP}));
 }
 
 void focus(TControl* control)
