@@ -32,6 +32,7 @@ set(portable_window_tests
     check_controls_test.cpp
     edit_controls_test.cpp
     errors_test.cpp
+    faults_test.cpp
     forms_test.cpp
     hostile_input_test.cpp
     main_window_test.cpp
