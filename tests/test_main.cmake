@@ -36,4 +36,5 @@ set(portable_window_tests
     forms_test.cpp
     hostile_input_test.cpp
     main_window_test.cpp
+    test_form_test.cpp
     track_bar_test.cpp)
