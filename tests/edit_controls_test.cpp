@@ -59,7 +59,7 @@ TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
     std::string bytes = "\xC6_1\x98\x7F\t";
     box.control->Text = std::string(bytes) + '\0' + "dropped";
     EXPECT_EQ(std::string(box.control->Text), bytes);
-    EXPECT_TRUE(box.shows(u"Ж_1\uFFFD␡␉")) << platform::to_cp1251(box.shown());
+    EXPECT_TRUE(box.shows(u"Ж_1\uFFFD␡␉")) << test::utf8(box.shown());
 }
 
 // Every control code (kind 3 writes them all) takes one cell of its own, shown by its picture,
@@ -77,7 +77,7 @@ TYPED_TEST(EditControls, ShowsEachControlCodeByItsPictureInACellOfItsOwn)
     bytes += '\x7F';
     pictures += u'\u2421';
     box.control->Text = bytes;
-    ASSERT_TRUE(box.shows(pictures)) << platform::to_cp1251(box.shown());
+    ASSERT_TRUE(box.shows(pictures)) << test::utf8(box.shown());
     EXPECT_EQ(drive::lines(box.control), 1) << "a code broke the line";
     // What the user types beside them keeps them, as codes.
     drive::place_cursor(box.control, 0);
@@ -89,7 +89,7 @@ TEST(Memo, BreaksItsLinesAtCrLfAndTakesTypedLineBreaksAsCrLf)
 {
     Fixture<TMemo> box;
     box.control->Text = "one\r\ntwo\rstill two\nand still";
-    ASSERT_TRUE(box.shows(u"one\ntwo␍still two␊and still")) << platform::to_cp1251(box.shown());
+    ASSERT_TRUE(box.shows(u"one\ntwo␍still two␊and still")) << test::utf8(box.shown());
     EXPECT_EQ(drive::lines(box.control), 2);
     drive::place_cursor(box.control, box.shown().size());
     drive::key(box.control, drive::Key::enter);
@@ -113,7 +113,7 @@ TYPED_TEST(EditControls, TypedTextWithoutACodeReadsBackAsQuestionMarks)
     ASSERT_TRUE(box.shows(u""));
     drive::type(box.control, u"Ж😀中");
     EXPECT_EQ(std::string(box.control->Text), "\xC6??");
-    EXPECT_TRUE(box.shows(u"Ж??")) << platform::to_cp1251(box.shown());
+    EXPECT_TRUE(box.shows(u"Ж??")) << test::utf8(box.shown());
 }
 
 // What the user pastes (Ctrl+V) becomes the box's text, and the box shows that text, with the
@@ -147,7 +147,7 @@ TYPED_TEST(EditControls, APasteShowsWhatTheBoxHoldsAfterIt)
         drive::place_cursor(box.control, 1);
         drive::key(box.control, drive::Key::v, drive::control);
         EXPECT_EQ(std::string(box.control->Text), c.held);
-        EXPECT_TRUE(box.shows(c.shown)) << platform::to_cp1251(box.shown());
+        EXPECT_TRUE(box.shows(c.shown)) << test::utf8(box.shown());
         EXPECT_EQ(drive::cursor(box.control), c.cursor);
     }
 }

@@ -164,7 +164,7 @@ TEST_F(MainWindow, ASelectionInTheMovingStripKeepsItsAnchorAcrossFrames)
     drive::key(Form1->Edit1, drive::Key::left, drive::shift);
     const std::u16string grown = drive::selected(Form1->Edit1);
     EXPECT_EQ(grown.size(), 6u);
-    EXPECT_TRUE(grown.ends_with(selected)) << platform::to_cp1251(grown);
+    EXPECT_TRUE(grown.ends_with(selected)) << test::utf8(grown);
 }
 
 TEST_F(MainWindow, ClickingTheCopyBoxFreezesACopyOfTheStrip)
