@@ -20,9 +20,8 @@ void click(TCheckControl* control)
     drive::click(control, {6, drive::size_of(control).y / 2});
 }
 
-// The ways a person or the program changes a check control: the mouse, the space bar (on
-// Windows a radio button that gets the focus is checked by that already), a screen reader's
-// action where the driver has one, the program's Checked.
+// The ways a person or the program changes a check control: the mouse, the space bar, a screen
+// reader's action where the driver has one, the program's Checked.
 struct Way {
     const char* name;
     std::function<void(TCheckControl*)> check;
