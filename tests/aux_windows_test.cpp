@@ -1,38 +1,27 @@
-// The About and Sources windows, opened from the main window's flat buttons.
-#include "platform/qt/Text.h"
-#include "qt_widgets.h"
+// The About and Sources windows, opened from the main window's flat buttons, on every backend.
+#include "driver.h"
 #include "platform/Codec.h"
+#include "platform/Cp1251.h"
 #include "support.h"
-#include "typing.h"
 #include "window_fixture.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QFontInfo>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <fstream>
 #include <gtest/gtest.h>
-
-using namespace std::chrono_literals;
-
-using platform::qt::widget_of;
+#include <iterator>
+#include <string>
 
 namespace {
 
-class AuxWindows : public test::Windows {};
+namespace drive = test::drive;
 
-QString shown(TMemo* memo) { return static_cast<QPlainTextEdit*>(widget_of(memo))->toPlainText(); }
+class AuxWindows : public test::Windows {};
 
 TEST_F(AuxWindows, TheAboutWindowSaysWhoWroteTheProgram)
 {
-    auto* memo = static_cast<QPlainTextEdit*>(widget_of(Form3->Memo1));
-    // fontconfig's metric stand-in for Arial
-    EXPECT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans");
-    EXPECT_FALSE(memo->isReadOnly());
-    const QStringList lines = memo->toPlainText().split('\n');
-    const QStringList expected = {"Программа написана", "  " TRAMZEL_AUTHOR, "  " TRAMZEL_WRITTEN,
-        "Заходите на сайт:", "  " TRAMZEL_SITE, "И пишите:", "  " TRAMZEL_EMAIL};
-    EXPECT_EQ(lines, expected);
+    const std::string lines = platform::to_cp1251(drive::shown(Form3->Memo1));
+    constexpr auto expected = "Программа написана\n  " TRAMZEL_AUTHOR "\n  " TRAMZEL_WRITTEN "\nЗаходите на сайт:\n  " TRAMZEL_SITE
+                              "\nИ пишите:\n  " TRAMZEL_EMAIL ""_cp1251;
+    EXPECT_EQ(lines, std::string_view(expected));
     // Line 2 goes on the sentence of line 1, «Программа написана …», so the author is named in
     // the instrumental case; the program's own default is its developers.
     if (std::string_view(TRAMZEL_AUTHOR).starts_with("разработчик")) {
@@ -42,10 +31,10 @@ TEST_F(AuxWindows, TheAboutWindowSaysWhoWroteTheProgram)
 
 TEST_F(AuxWindows, TheSourcesWindowOpensOnItsFirstFile)
 {
-    const char* captions[] = {"Unit1.h", "Unit1.cpp", "Unit2.h", "Unit2.cpp"};
+    const char16_t* captions[] = {u"Unit1.h", u"Unit1.cpp", u"Unit2.h", u"Unit2.cpp"};
     TButton* buttons[] = {Form4->Button1, Form4->Button2, Form4->Button3, Form4->Button4};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(static_cast<QPushButton*>(widget_of(buttons[i]))->text(), captions[i]);
+        EXPECT_EQ(drive::caption(buttons[i]), captions[i]);
     EXPECT_TRUE(Form4->Memo1->Visible);
     EXPECT_FALSE(Form4->Memo2->Visible || Form4->Memo3->Visible || Form4->Memo4->Visible);
 }
@@ -59,14 +48,17 @@ TEST_F(AuxWindows, EachMemoHoldsItsSourceFileWholeAndReadable)
     for (Case c : {Case{Form4->Memo1, "Unit1.h"}, Case{Form4->Memo2, "Unit1.cpp"}, Case{Form4->Memo3, "Unit2.h"},
              Case{Form4->Memo4, "Unit2.cpp"}}) {
         SCOPED_TRACE(c.file);
-        QFile file(QString(TRAMZEL_SOURCE_DIR) + "/src/" + c.file);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QString source = QString::fromUtf8(file.readAll());
-        ASSERT_GT(source.size(), 100);
-        EXPECT_EQ(shown(c.memo), source);
+        std::ifstream file(std::string(TRAMZEL_SOURCE_DIR) + "/src/" + c.file, std::ios::binary);
+        ASSERT_TRUE(file);
+        const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_GT(source.size(), 100u);
+        EXPECT_EQ(test::utf8(drive::shown(c.memo)), source);
         // Every character of the file has a Windows-1251 code, so the memo's text is lossless;
         // its lines end in CR LF, as a memo's do.
-        EXPECT_EQ(platform::qt::to_qstring(platform::to_unicode(std::string(c.memo->Text))), QString(source).replace("\n", "\r\n"));
+        std::string crlf;
+        for (char byte : source)
+            crlf += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+        EXPECT_EQ(test::utf8(platform::to_unicode(std::string(c.memo->Text))), crlf);
     }
 }
 
@@ -78,13 +70,13 @@ TEST_F(AuxWindows, TheFlatButtonsOpenTheWindowsAndClosingHidesThemAsTheUserLeftT
         TMemo* memo;
     };
     for (Case c : {Case{&TForm1::SpeedButton1, Form3, Form3->Memo1}, Case{&TForm1::SpeedButton2, Form4, Form4->Memo1}}) {
-        SCOPED_TRACE(widget_of(c.form)->windowTitle().toStdString());
+        SCOPED_TRACE(test::utf8(drive::caption(c.form)));
         click(Form1->*c.button);
         EXPECT_TRUE(c.form->Visible);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(widget_of(c.form))) << "not brought to the front";
-        test::type_text(widget_of(c.memo), "typed");
+        EXPECT_TRUE(drive::comes_to_front(c.form)) << "not brought to the front";
+        drive::type(c.memo, u"typed");
         std::string typed = c.memo->Text;
-        widget_of(c.form)->close();
+        drive::close(c.form);
         EXPECT_FALSE(c.form->Visible);
         EXPECT_FALSE(Application->Terminated) << "closing it must not end the program";
         // Opening it again, and once more while it is open, shows it as it was left.
@@ -107,7 +99,7 @@ TEST_F(AuxWindows, EachButtonShowsItsMemoAndOnlyThat)
         for (int m = 0; m < 4; ++m)
             EXPECT_EQ(static_cast<bool>(memos[m]->Visible), m == chosen) << "memo " << m + 1;
     }
-    widget_of(Form4)->close();
+    drive::close(Form4);
     click(Form1->SpeedButton2);
     EXPECT_TRUE(Form4->Memo4->Visible) << "the memo chosen last is shown again";
 }

@@ -1,49 +1,44 @@
 // Check boxes and radio buttons of the layer's test window: whatever checks them runs their
 // click handler once.
-#include "qt_widgets.h"
+#include "driver.h"
 #include "test_form.h"
 
-#include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleActionInterface>
-#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
-
-using platform::qt::widget_of;
+#include <string>
+#include <vector>
 
 namespace {
 
-QAbstractButton* button_of(TCheckControl* control)
-{
-    return static_cast<QAbstractButton*>(widget_of(control));
-}
+namespace drive = test::drive;
 
 // On the indicator: the rest of the control's width takes no click.
 void click(TCheckControl* control)
 {
-    QAbstractButton* button = button_of(control);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    drive::click(control, {6, drive::size_of(control).y / 2});
 }
 
-// The ways a person or the program changes a check control: the mouse, the space bar, a
-// screen reader's action, the program's Checked.
+// The ways a person or the program changes a check control: the mouse, the space bar, a screen
+// reader's action where the driver has one, the program's Checked.
 struct Way {
     const char* name;
     std::function<void(TCheckControl*)> check;
 };
 
-const Way ways[] = {
-    {"mouse", [](TCheckControl* c) { click(c); }},
-    {"space bar", [](TCheckControl* c) { QTest::keyClick(button_of(c), Qt::Key_Space); }},
-    {"accessibility action",
-        [](TCheckControl* c) {
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button_of(c));
-            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        }},
-    {"program", [](TCheckControl* c) { c->Checked = !c->Checked; }},
-};
+std::vector<Way> ways()
+{
+    std::vector<Way> ways = {
+        {"mouse", [](TCheckControl* c) { click(c); }},
+        {"space bar", [](TCheckControl* c) { drive::key(c, drive::Key::space); }},
+        {"program", [](TCheckControl* c) { c->Checked = !c->Checked; }},
+    };
+#ifdef TRAMZEL_DRIVER_SCREEN_READER
+    ways.push_back({"accessibility action", [](TCheckControl* c) { drive::screen_reader_toggle(c); }});
+#endif
+    return ways;
+}
 
 class CheckControls : public testing::Test {
 protected:
@@ -60,7 +55,7 @@ protected:
 
 TEST_F(CheckControls, ARadioButtonCheckedByAnyMeansIsClickedOnce)
 {
-    for (const Way& way : ways) {
+    for (const Way& way : ways()) {
         SCOPED_TRACE(way.name);
         form->RadioButton1->Checked = true;
         clicks.clear();
@@ -68,6 +63,9 @@ TEST_F(CheckControls, ARadioButtonCheckedByAnyMeansIsClickedOnce)
         way.check(form->RadioButton2);
         EXPECT_TRUE(form->RadioButton2->Checked);
         EXPECT_FALSE(form->RadioButton1->Checked);
+        // What each shows on the screen.
+        EXPECT_TRUE(drive::checked(form->RadioButton2));
+        EXPECT_FALSE(drive::checked(form->RadioButton1));
         EXPECT_EQ(clicks[form->RadioButton2], 1);
         // The one it unchecked is not clicked.
         EXPECT_EQ(form->events[form->RadioButton1], 0);
@@ -81,20 +79,43 @@ TEST_F(CheckControls, ARadioButtonAlreadyCheckedIsNotClickedAgain)
     click(form->RadioButton2);
     form->RadioButton2->Checked = true;
     EXPECT_TRUE(form->RadioButton2->Checked);
+    EXPECT_TRUE(drive::checked(form->RadioButton2));
     EXPECT_EQ(clicks[form->RadioButton2], 0);
 }
 
 TEST_F(CheckControls, ACheckBoxChangedByAnyMeansIsClickedOnce)
 {
-    for (const Way& way : ways) {
+    for (const Way& way : ways()) {
         for (bool checked : {true, false}) {
             SCOPED_TRACE(std::string(way.name) + (checked ? ", checking" : ", unchecking"));
             form->CheckBox1->Checked = !checked;
             clicks.clear();
             way.check(form->CheckBox1);
             EXPECT_EQ(bool(form->CheckBox1->Checked), checked);
+            EXPECT_EQ(drive::checked(form->CheckBox1), checked);
             EXPECT_EQ(clicks[form->CheckBox1], 1);
         }
+    }
+}
+
+// The two radio buttons are one group, whether the user clicks one or the program checks it:
+// what each shows and what the form reads.
+TEST_F(CheckControls, CheckingOneRadioButtonUnchecksTheOther)
+{
+    TRadioButton* const radios[] = {form->RadioButton1, form->RadioButton2};
+    auto only_checked = [&](const TRadioButton* chosen) {
+        for (const TRadioButton* radio : radios)
+            if (drive::checked(radio) != (radio == chosen) || radio->Checked != (radio == chosen))
+                return false;
+        return true;
+    };
+    for (int index : {0, 1, 0}) {
+        click(radios[index]);
+        EXPECT_TRUE(only_checked(radios[index])) << "after a click on the radio button " << index + 1;
+    }
+    for (int index : {1, 0, 1}) {
+        radios[index]->Checked = true;
+        EXPECT_TRUE(only_checked(radios[index])) << "checked by the program: the radio button " << index + 1;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPixmap>
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,21 +51,6 @@ TEST_F(Desktop, SomeFontHasThePictureOfEveryControlCode)
         return true;
     });
     EXPECT_TRUE(found) << "no font has the pictures U+2400 to U+241F, U+2421, U+FFFD and U+2010";
-}
-
-TEST_F(Desktop, TheTabKeyReachesTheControlsInTheLayoutsOrder)
-{
-    ASSERT_TRUE(QTest::qWaitForWindowActive(widget_of(Form1)));
-    widget_of(Form1->Edit1)->setFocus();
-    std::vector<std::string> reached;
-    for (int i = 0; i < 9; ++i) {
-        reached.push_back(QApplication::focusWidget()->objectName().toStdString());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    // The radio buttons are one group: Tab enters it at the checked one, the arrow keys move
-    // within it, so the group is one stop (at RadioButton1, the checked one, in its place).
-    EXPECT_EQ(reached, (std::vector<std::string>{"Edit1", "TrackBar1", "Edit2", "Memo1", "RadioButton1",
-                           "CheckBox1", "Edit1", "TrackBar1", "Edit2"}));
 }
 
 // The screen rows of `image` at column `x` where the boxes' cream shows, in window pixels; a

@@ -1,19 +1,14 @@
-// The edit controls, which show a text box in a widget of the layer's test window.
+// The edit controls, which show a text box in a native control of the layer's test window, on
+// every backend.
+#include "driver.h"
 #include "platform/Codec.h"
 #include "platform/Controls.h"
-#include "qt_widgets.h"
 #include "support.h"
 #include "test_form.h"
-#include "typing.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTest>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -21,8 +16,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+namespace drive = test::drive;
+
 // An edit control of the layer's own test window, shown.
-template <class Control, class Widget>
+template <class Control>
 struct Fixture {
     static Control* of(TTestForm& form)
     {
@@ -34,7 +31,6 @@ struct Fixture {
 
     std::unique_ptr<TTestForm> form = std::make_unique<TTestForm>();
     Control* control = of(*form);
-    Widget* widget = static_cast<Widget*>(platform::qt::widget_of(control));
     int changes = 0;
 
     Fixture()
@@ -43,25 +39,18 @@ struct Fixture {
         control->Visible = true;
         form->Show();
     }
-};
 
-QString shown(QLineEdit& line) { return line.text(); }
-QString shown(QPlainTextEdit& memo) { return memo.toPlainText(); }
-int cursor(QLineEdit& line) { return line.cursorPosition(); }
-int cursor(QPlainTextEdit& memo) { return memo.textCursor().position(); }
-void to_end(QLineEdit& line) { line.end(false); }
-void to_end(QPlainTextEdit& memo) { memo.moveCursor(QTextCursor::End); }
-void place_cursor(QLineEdit& line, int place) { line.setCursorPosition(place); }
-void place_cursor(QPlainTextEdit& memo, int place)
-{
-    QTextCursor cursor = memo.textCursor();
-    cursor.setPosition(place);
-    memo.setTextCursor(cursor);
-}
+    std::u16string shown() const { return drive::shown(control); }
+    // Waits for the control to show `text`, which the program wrote to it.
+    bool shows(const std::u16string& text) const
+    {
+        return test::eventually([&] { return shown() == text; }, 2s, [] { drive::run_for(5); });
+    }
+};
 
 template <class T>
 class EditControls : public testing::Test {};
-using EditTypes = testing::Types<Fixture<TEdit, QLineEdit>, Fixture<TMemo, QPlainTextEdit>>;
+using EditTypes = testing::Types<Fixture<TEdit>, Fixture<TMemo>>;
 TYPED_TEST_SUITE(EditControls, EditTypes);
 
 TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
@@ -70,9 +59,7 @@ TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
     std::string bytes = "\xC6_1\x98\x7F\t";
     box.control->Text = std::string(bytes) + '\0' + "dropped";
     EXPECT_EQ(std::string(box.control->Text), bytes);
-    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8("Ж_1\uFFFD␡␉"); }, 2s,
-        [] { QTest::qWait(5); }))
-        << shown(*box.widget).toStdString();
+    EXPECT_TRUE(box.shows(u"Ж_1\uFFFD␡␉")) << test::utf8(box.shown());
 }
 
 // Every control code (kind 3 writes them all) takes one cell of its own, shown by its picture,
@@ -82,37 +69,31 @@ TYPED_TEST(EditControls, ShowsEachControlCodeByItsPictureInACellOfItsOwn)
 {
     TypeParam box;
     std::string bytes;
-    for (int code = 0x01; code <= 0x1F; ++code)
+    std::u16string pictures;
+    for (int code = 0x01; code <= 0x1F; ++code) {
         bytes += static_cast<char>(code);
+        pictures += static_cast<char16_t>(0x2400 + code);
+    }
     bytes += '\x7F';
+    pictures += u'\u2421';
     box.control->Text = bytes;
-    ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).size() == 32; }, 2s, [] { QTest::qWait(5); }))
-        << shown(*box.widget).toStdString();
-    const QString text = shown(*box.widget);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])));
-        EXPECT_EQ(text[i].category(), QChar::Symbol_Other);
-        EXPECT_EQ(text[i].unicode(), i < 31 ? 0x2401 + i : 0x2421);
-    }
-    if constexpr (std::is_same_v<decltype(box.widget), QPlainTextEdit*>) {
-        EXPECT_EQ(box.widget->document()->blockCount(), 1) << "a code broke the line";
-    }
+    ASSERT_TRUE(box.shows(pictures)) << test::utf8(box.shown());
+    EXPECT_EQ(drive::lines(box.control), 1) << "a code broke the line";
     // What the user types beside them keeps them, as codes.
-    test::type_text(box.widget, "!");
+    drive::place_cursor(box.control, 0);
+    drive::type(box.control, u"!");
     EXPECT_EQ(std::string(box.control->Text), "!" + bytes);
 }
 
 TEST(Memo, BreaksItsLinesAtCrLfAndTakesTypedLineBreaksAsCrLf)
 {
-    Fixture<TMemo, QPlainTextEdit> box;
+    Fixture<TMemo> box;
     box.control->Text = "one\r\ntwo\rstill two\nand still";
-    const QString shown = QString::fromUtf8("one\ntwo␍still two␊and still");
-    ASSERT_TRUE(test::eventually([&] { return box.widget->toPlainText() == shown; }, 2s, [] { QTest::qWait(5); }))
-        << box.widget->toPlainText().toStdString();
-    EXPECT_EQ(box.widget->document()->blockCount(), 2);
-    box.widget->moveCursor(QTextCursor::End);
-    QTest::keyClick(box.widget, Qt::Key_Return);
-    test::type_text(box.widget, "3");
+    ASSERT_TRUE(box.shows(u"one\ntwo␍still two␊and still")) << test::utf8(box.shown());
+    EXPECT_EQ(drive::lines(box.control), 2);
+    drive::place_cursor(box.control, box.shown().size());
+    drive::key(box.control, drive::Key::enter);
+    drive::type(box.control, u"3");
     EXPECT_EQ(std::string(box.control->Text), "one\r\ntwo\rstill two\nand still\r\n3");
 }
 
@@ -129,60 +110,60 @@ TYPED_TEST(EditControls, TypedTextWithoutACodeReadsBackAsQuestionMarks)
 {
     TypeParam box;
     box.control->Text = "";
-    QTest::qWait(30);
-    test::type_text(box.widget, QString::fromUtf8("Ж😀中"));
+    ASSERT_TRUE(box.shows(u""));
+    drive::type(box.control, u"Ж😀中");
     EXPECT_EQ(std::string(box.control->Text), "\xC6??");
-    EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8("Ж??"); }, 2s,
-        [] { QTest::qWait(5); }))
-        << shown(*box.widget).toStdString();
+    EXPECT_TRUE(box.shows(u"Ж??")) << test::utf8(box.shown());
 }
 
-// What the user pastes becomes the box's text, and the box shows that text, with the cursor
-// after the paste as before.
+// What the user pastes (Ctrl+V) becomes the box's text, and the box shows that text, with the
+// cursor after the paste as before.
 TYPED_TEST(EditControls, APasteShowsWhatTheBoxHoldsAfterIt)
 {
     struct Case {
         const char* name;
-        const char* pasted;
+        std::u16string pasted;
         std::string held;
-        const char* shown;
-        int cursor;
+        std::u16string shown;
+        std::size_t cursor;
     };
-    constexpr bool line = std::is_same_v<decltype(TypeParam::widget), QLineEdit*>;
     std::vector<Case> cases = {
-        {"no_code", "日本😀é", "a????b", "a????b", 5},
-        {"one_emoji", "😀", "a?b", "a?b", 2},
+        {"no_code", u"日本😀é", "a????b", u"a????b", 5},
+        {"one_emoji", u"😀", "a?b", u"a?b", 2},
     };
-    if (line)
-        cases.push_back({"line_break_in_a_line_box", "x\r\ny", "ax\r\nyb", "ax␍␊yb", 5});
+#ifndef _WIN32
+    // A Windows line box pastes the first line of a text alone, before the Win32 backend sees
+    // the paste.
+    if (std::is_same_v<TypeParam, Fixture<TEdit>>)
+        cases.push_back({"line_break_in_a_line_box", u"x\r\ny", "ax\r\nyb", u"ax␍␊yb", 5});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TypeParam box;
         box.control->Text = "ab";
-        ASSERT_TRUE(test::eventually([&] { return shown(*box.widget) == "ab"; }, 2s, [] { QTest::qWait(5); }));
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
-        box.widget->setFocus();
-        place_cursor(*box.widget, 1);
-        box.widget->paste();
+        ASSERT_TRUE(box.shows(u"ab"));
+        drive::set_clipboard(c.pasted);
+        drive::focus(box.control);
+        drive::place_cursor(box.control, 1);
+        drive::key(box.control, drive::Key::v, drive::control);
         EXPECT_EQ(std::string(box.control->Text), c.held);
-        EXPECT_TRUE(test::eventually([&] { return shown(*box.widget) == QString::fromUtf8(c.shown); }, 2s,
-            [] { QTest::qWait(5); }))
-            << shown(*box.widget).toStdString();
-        EXPECT_EQ(cursor(*box.widget), c.cursor);
+        EXPECT_TRUE(box.shows(c.shown)) << test::utf8(box.shown());
+        EXPECT_EQ(drive::cursor(box.control), c.cursor);
     }
 }
 
-// Code 160 is a no-break space, which Qt's plain text would make an ordinary one.
+// Code 160 is a no-break space, which a plain text conversion would make an ordinary one.
 TYPED_TEST(EditControls, ANoBreakSpaceStaysOneWhenCopiedOutOrEditedBeside)
 {
     TypeParam box;
     box.control->Text = "a\xA0" "b";
-    ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).size() == 3; }, 2s, [] { QTest::qWait(5); }));
-    box.widget->selectAll();
-    box.widget->copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("a\u00A0b"));
-    to_end(*box.widget);
-    test::type_text(box.widget, "!");
+    ASSERT_TRUE(box.shows(u"a\u00A0b"));
+    drive::key(box.control, drive::Key::home);
+    drive::key(box.control, drive::Key::end, drive::shift);
+    drive::key(box.control, drive::Key::c, drive::control);
+    EXPECT_EQ(drive::clipboard(), u"a\u00A0b");
+    drive::place_cursor(box.control, 3);
+    drive::type(box.control, u"!");
     EXPECT_EQ(std::string(box.control->Text), "a\xA0" "b!");
 }
 
@@ -212,22 +193,22 @@ TYPED_TEST(EditControls, PastedCodePointsAroundTheCyrillicBlockComeOutAsTheTable
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         box.control->Text = "";
-        ASSERT_TRUE(test::eventually([&] { return shown(*box.widget).isEmpty(); }, 2s, [] { QTest::qWait(5); }));
-        QGuiApplication::clipboard()->setText(QString::fromStdU16String(std::u16string{u'a', c.code_point, u'z'}));
-        QTest::keyClick(box.widget, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(box.shows(u""));
+        drive::set_clipboard(std::u16string{u'a', c.code_point, u'z'});
+        drive::key(box.control, drive::Key::v, drive::control);
         EXPECT_EQ(std::string(box.control->Text), "a" + c.byte + "z");
     }
 }
 
 TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
 {
-    // The strip is the only store of the stream: a byte the widget altered would be lost.
-    Fixture<TEdit, QLineEdit> box;
+    // The strip is the only store of the stream: a byte the control altered would be lost.
+    Fixture<TEdit> box;
     std::string bytes = test::every_byte_but_zero();
     box.control->Text = bytes;
-    ASSERT_TRUE(test::eventually([&] { return box.widget->text().size() == 255; }, 2s, [] { QTest::qWait(5); }));
-    box.widget->end(false);
-    test::type_text(box.widget, "!");
+    ASSERT_TRUE(test::eventually([&] { return box.shown().size() == 255; }, 2s, [] { drive::run_for(5); }));
+    drive::key(box.control, drive::Key::end);
+    drive::type(box.control, u"!");
     EXPECT_EQ(std::string(box.control->Text), bytes + "!");
 }
 
@@ -236,39 +217,25 @@ TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
 // meanwhile is lost, and nothing typed either.
 TEST(Edit, AKeyBetweenFramesAppliesToTheBoxsText)
 {
-    Fixture<TEdit, QLineEdit> box;
+    Fixture<TEdit> box;
     box.control->Text = "abc";
-    ASSERT_TRUE(test::eventually([&] { return box.widget->text() == "abc"; }, 2s, [] { QTest::qWait(5); }));
-    box.widget->setFocus();
-    box.widget->end(false);
+    ASSERT_TRUE(box.shows(u"abc"));
+    drive::key(box.control, drive::Key::end);
     box.control->Text = "abcd"; // not on the screen before the next frame
-    ASSERT_EQ(box.widget->text(), "abc");
-    test::type_text(box.widget, "X");
+    ASSERT_EQ(box.shown(), u"abc");
+    drive::type(box.control, u"X");
     EXPECT_EQ(std::string(box.control->Text), "abcXd");
 }
 
-TEST(Edit, ManyWritesAFrameRepaintOnce)
+// A paste far beyond the native controls' default limits (Qt's 32,767 characters, a Windows
+// edit's 30,000).
+TEST(Edit, TakesMoreThanTheNativeDefaultLengthLimit)
 {
-    Fixture<TEdit, QLineEdit> box;
-    QTest::qWait(50);
-    int widget_changes = 0;
-    QObject::connect(box.widget, &QLineEdit::textChanged, [&] { ++widget_changes; });
-    for (int i = 0; i < 1000; ++i)
-        box.control->Text = std::to_string(i);
-    EXPECT_EQ(box.changes, 1000);
-    EXPECT_EQ(widget_changes, 0);
-    ASSERT_TRUE(test::eventually([&] { return box.widget->text() == "999"; }, 2s, [] { QTest::qWait(5); }));
-    EXPECT_EQ(widget_changes, 1);
-}
-
-TEST(Edit, TakesMoreThanQtsDefaultLengthLimit)
-{
-    Fixture<TEdit, QLineEdit> box;
+    Fixture<TEdit> box;
     box.control->Text = "";
-    ASSERT_TRUE(test::eventually([&] { return box.widget->text().isEmpty(); }, 2s, [] { QTest::qWait(5); }));
-    QString pasted(100'000, QChar(0x4E2D));
-    box.widget->setFocus();
-    box.widget->insert(pasted);
+    ASSERT_TRUE(box.shows(u""));
+    drive::set_clipboard(std::u16string(100'000, u'\u4E2D'));
+    drive::key(box.control, drive::Key::v, drive::control);
     EXPECT_EQ(std::string(box.control->Text), std::string(100'000, '?'));
 }
 

@@ -1,26 +1,30 @@
-// The application's standard error display, and what reaches it.
-#include "qt_widgets.h"
+// The application's standard error display, and what reaches it, on every backend.
+#include "driver.h"
 #include "platform/Abort.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "posted_click.h"
 #include "test_application.h"
 #include "test_form.h"
 #include "window_fixture.h"
 
-#include <QCoreApplication>
 #include <filesystem>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
-
-using platform::qt::widget_of;
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
 std::string executable_name()
 {
+#ifdef _WIN32
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).stem().string();
+#else
     return std::filesystem::read_symlink("/proc/self/exe").stem().string();
+#endif
 }
 
 class ErrorDisplay : public testing::Test {
@@ -77,8 +81,8 @@ TEST_F(ErrorDisplay, AnExceptionInAHandlerIsShownAndTheLoopGoesOn)
         throw std::runtime_error("handler failed");
     };
     form.Show();
-    QTest::mouseClick(widget_of(form.Button1), Qt::LeftButton);
-    QTest::mouseClick(widget_of(form.Button1), Qt::LeftButton);
+    test::drive::click(form.Button1);
+    test::drive::click(form.Button1);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(shown.size(), 2u);
 }
@@ -90,10 +94,10 @@ TEST_F(ErrorsWhileRunning, AnExceptionFromAHandlerInsideATickIsShownAndTheStream
     TTestForm form;
     form.Button1->OnClick = [](TObject*) { throw std::runtime_error("handler failed"); };
     form.Show();
-    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End);
+    test::drive::key(Form1->TrackBar1, test::drive::Key::end);
     ASSERT_TRUE(run_ticks(10));
     // A posted click is delivered by the event processing of whatever runs next: a tick.
-    test::post_click(widget_of(form.Button1));
+    test::drive::click_later(form.Button1);
     auto& errors = test::kept_errors();
     ASSERT_TRUE(run_until([&] { return !errors.shown.empty(); }));
     ASSERT_EQ(errors.messages(), std::vector<std::string>{"handler failed."});

@@ -1,6 +1,6 @@
 // Faults from outside the program while it runs: the clock jumping, a hand-off failing while
-// the program closes.
-#include "qt_widgets.h"
+// the program closes; on every backend.
+#include "driver.h"
 #include "platform/Abort.h"
 #include "platform/HandOff.h"
 #include "platform/Thread.h"
@@ -10,8 +10,6 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
-
-using platform::qt::widget_of;
 
 namespace {
 
@@ -29,7 +27,7 @@ TEST_F(ClockFaults, TheStripPausesWhenTheClockGoesBackAndCatchesUpOneATickWhenIt
 {
     test::DrivenClock clock;
     start(clock);
-    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End); // TMax = Now, period 61 us
+    test::drive::key(Form1->TrackBar1, test::drive::Key::end); // TMax = Now, period 61 us
     Form1->Edit1->Text = "";
     ASSERT_TRUE(run_ticks(20));
     ASSERT_EQ(text(Form1->Edit1), "") << "the driven clock stood still, so nothing was due";
@@ -75,15 +73,17 @@ TEST_F(PlatformFaults, AHandOffThatFailsWhileTheWindowClosesEndsItsWorkerQuietly
 {
     FailingWorker worker;
     worker.Resume();
-    QTest::keyClick(widget_of(Form1->TrackBar1), Qt::Key_End);
+    test::drive::key(Form1->TrackBar1, test::drive::Key::end);
     ASSERT_TRUE(run_ticks(20));
-    widget_of(Form1)->close();
+    test::drive::close(Form1);
     ASSERT_TRUE(test::eventually([&] { return static_cast<bool>(worker.Finished); }, 5s,
-        [] { QCoreApplication::processEvents(); }));
+        [] { Application->ProcessMessages(); }));
     std::exception_ptr held = worker.FatalException;
     EXPECT_THROW(std::rethrow_exception(held), std::runtime_error);
     Application->DestroyForms();
+#ifdef __linux__
     EXPECT_TRUE(test::no_idle_thread_left());
+#endif
 }
 
 } // namespace

@@ -1,16 +1,13 @@
 // Building windows from their layouts: every name must be known to both the layout and the code.
-#include "qt_widgets.h"
+#include "driver.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "test_form.h"
 #include "window_fixture.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <utility>
 #include <stdexcept>
-
-using platform::qt::widget_of;
 
 namespace {
 
@@ -19,10 +16,10 @@ class AllWindows : public test::Windows {};
 TEST_F(AllWindows, EveryLayoutBuildsAndEveryBindingResolves)
 {
     // The fixture built the three windows as the entry does; building them throws otherwise.
-    const std::pair<TForm*, const char*> captions[] = {
-        {Form1, "Трамзель"}, {Form3, "О программе..."}, {Form4, "Исходник"}};
-    for (auto [form, caption] : captions)
-        EXPECT_EQ(widget_of(form)->windowTitle(), QString::fromUtf8(caption));
+    const std::pair<TForm*, std::u16string> captions[] = {
+        {Form1, u"Трамзель"}, {Form3, u"О программе..."}, {Form4, u"Исходник"}};
+    for (const auto& [form, caption] : captions)
+        EXPECT_EQ(test::drive::caption(form), caption);
     EXPECT_TRUE(Form1->Visible);
     EXPECT_FALSE(Form3->Visible);
     EXPECT_FALSE(Form4->Visible);

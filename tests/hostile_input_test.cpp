@@ -1,29 +1,25 @@
 // What a user can type or paste into the strip and the copy box: characters without a
-// Windows-1251 code, and far more text than the window holds.
-#include "qt_widgets.h"
+// Windows-1251 code, and far more text than the window holds; on every backend.
+#include "driver.h"
 #include "support.h"
-#include "typing.h"
 #include "window_fixture.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
+#include <string>
 
 using namespace std::chrono_literals;
 
-using platform::qt::widget_of;
-
 namespace {
+
+namespace drive = test::drive;
 
 class HostileInput : public test::Windows {
 protected:
-    static QLineEdit* line(TEdit* edit) { return static_cast<QLineEdit*>(widget_of(edit)); }
-    static void paste(TEdit* edit, const QString& text)
+    // Pasted with Ctrl+V at the end of the box.
+    static void paste(TEdit* edit, const std::u16string& text)
     {
-        QGuiApplication::clipboard()->setText(text);
-        line(edit)->setFocus();
-        line(edit)->end(false);
-        line(edit)->paste();
+        drive::set_clipboard(text);
+        drive::key(edit, drive::Key::end);
+        drive::key(edit, drive::Key::v, drive::control);
     }
 };
 
@@ -31,28 +27,28 @@ TEST_F(HostileInput, CharactersWithoutACodeReadAsQuestionMarksAndTheStreamGoesOn
 {
     struct Case {
         const char* name;
-        const char* typed;
+        std::u16string typed;
         std::string read;
     };
     const Case cases[] = {
-        {"emoji", "😀👍🏽", "???"}, // the skin tone is a code point of its own
-        {"cjk", "中文字", "???"},
-        {"combining_mark", "е\u0301", "\xE5?"},
-        {"right_to_left", "שלום عربي", "???? ????"},
-        {"mixed_with_cyrillic", "Жук🐞", "\xC6\xF3\xEA?"},
+        {"emoji", u"😀👍🏽", "???"}, // the skin tone is a code point of its own
+        {"cjk", u"中文字", "???"},
+        {"combining_mark", u"е\u0301", "\xE5?"},
+        {"right_to_left", u"שלום عربي", "???? ????"},
+        {"mixed_with_cyrillic", u"Жук🐞", "\xC6\xF3\xEA?"},
     };
     click(Form1->CheckBox1); // so that clicking into the boxes does not set them off
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form1->Edit2->Text = "";
         ASSERT_TRUE(run_until_shown(Form1->Edit2));
-        test::type_text(widget_of(Form1->Edit2), QString::fromUtf8(c.typed));
+        drive::type(Form1->Edit2, c.typed);
         EXPECT_EQ(text(Form1->Edit2), c.read);
 
         hold_the_stream();
         Form1->Edit1->Text = "";
         ASSERT_TRUE(run_until_shown(Form1->Edit1));
-        test::type_text(widget_of(Form1->Edit1), QString::fromUtf8(c.typed));
+        drive::type(Form1->Edit1, c.typed);
         EXPECT_EQ(text(Form1->Edit1), c.read);
         potok->TMax = Now();
         EXPECT_TRUE(run_until([&] { return text(Form1->Edit1).size() > c.read.size(); })) << "the stream did not go on";
@@ -68,7 +64,7 @@ TEST_F(HostileInput, AHugePasteIntoTheStripIsCutToTheWindowAtTheNextCharacter)
     hold_the_stream();
     Form1->Edit1->Text = "";
     ASSERT_TRUE(run_until_shown(Form1->Edit1));
-    paste(Form1->Edit1, QString(100'000, QChar(0x4E2D)));
+    paste(Form1->Edit1, std::u16string(100'000, u'\u4E2D'));
     EXPECT_EQ(text(Form1->Edit1), std::string(100'000, '?'));
     potok->TMax = Now();
     EXPECT_TRUE(run_until([] { return text(Form1->Edit1).back() != '?'; })) << "the stream did not go on";
@@ -79,12 +75,16 @@ TEST_F(HostileInput, AHugePasteIntoTheStripIsCutToTheWindowAtTheNextCharacter)
 
 TEST_F(HostileInput, AHugePasteIntoTheCopyBoxIsListedWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "under Wine the Win32 memo takes more than 5 minutes of processor time to show the listing of "
+                    "100,000 characters (500,000 characters in one line), where the strip takes the paste in 2.5 s";
+#endif
     test::Watchdog watchdog(30s, "listing the huge paste");
     click(Form1->CheckBox1);
-    paste(Form1->Edit2, QString(100'000, QChar(0x4E2D)));
+    paste(Form1->Edit2, std::u16string(100'000, u'\u4E2D'));
     ASSERT_EQ(text(Form1->Edit2), std::string(100'000, '?'));
     click(Form1->CheckBox1);
-    click_memo(Form1->Memo1);
+    click(Form1->Memo1);
     std::string listing = text(Form1->Memo1);
     ASSERT_EQ(listing.size(), 500'000u);
     EXPECT_EQ(listing.substr(0, 10), "63:? 63:? ");

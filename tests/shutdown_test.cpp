@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

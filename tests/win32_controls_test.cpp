@@ -1,11 +1,11 @@
-// The Win32 backend's windows as a person uses them: the track bar stepped by the keyboard and
-// by clicks on its track, the radio buttons as one group, a window kept out from under the
-// desktop's panel, and the session's end answered once however many of the windows the system
-// tells. Built for Windows only, run under Wine; the keys and clicks go through the system's own
-// input (SendInput).
+// What only the Win32 backend's windows do: a window kept out from under the desktop's panel,
+// the session's end answered once however many of the windows the system tells, a memo's lines
+// broken at CR LF, a layout field Windows' controls cannot show refused by name, the controls'
+// names for assistive technology, and the window classes named by the product. Built for Windows
+// only, run under Wine. (Its controls as a person uses them are tested on every backend, through
+// tests/driver.h.)
 #include <windows.h>
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 #include "Product.h"
@@ -17,14 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -34,17 +33,6 @@ namespace {
 HWND test_window()
 {
     return FindWindowW(nullptr, L"Проба");
-}
-
-HWND child_of_class(HWND window, const wchar_t* wanted)
-{
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t kind[64];
-        GetClassNameW(child, kind, 64);
-        if (lstrcmpiW(kind, wanted) == 0)
-            return child;
-    }
-    return nullptr;
 }
 
 // Runs the program's messages until `done` holds, for a few seconds at most.
@@ -60,32 +48,13 @@ bool eventually(const std::function<bool()>& done)
     return true;
 }
 
-void press(WORD key)
-{
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
-void click_at(POINT on_screen)
-{
-    SetCursorPos(on_screen.x, on_screen.y);
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
-// The window's memo: its multi-line edit control.
-HWND memo_of(HWND window)
+// The window's first edit control that is a memo (`multi_line`) or a line box.
+HWND edit_of(HWND window, bool multi_line)
 {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t kind[64];
         GetClassNameW(child, kind, 64);
-        if (lstrcmpiW(kind, L"EDIT") == 0 && (GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
+        if (lstrcmpiW(kind, L"EDIT") == 0 && ((GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE) != 0) == multi_line)
             return child;
     }
     return nullptr;
@@ -96,18 +65,6 @@ std::wstring text_of(HWND window)
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-// The window's line box (the first single-line edit control).
-HWND line_box_of(HWND window)
-{
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t kind[64];
-        GetClassNameW(child, kind, 64);
-        if (lstrcmpiW(kind, L"EDIT") == 0 && !(GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE))
-            return child;
-    }
-    return nullptr;
 }
 
 // The name that assistive technology reads for `control` (MSAA's), with the system's answer.
@@ -150,96 +107,33 @@ HRESULT annotation_answer()
     return answer;
 }
 
-int position(HWND track_bar)
-{
-    return static_cast<int>(SendMessageW(track_bar, TBM_GETPOS, 0, 0));
-}
-
-// A point on the track bar's channel, `beside` pixels right of its handle (left when negative).
-POINT on_the_track(HWND track_bar, int beside)
-{
-    RECT channel, handle;
-    SendMessageW(track_bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    SendMessageW(track_bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&handle));
-    POINT point{beside > 0 ? handle.right + beside : handle.left + beside, (channel.top + channel.bottom) / 2};
-    ClientToScreen(track_bar, &point);
-    return point;
-}
-
 } // namespace
 
-// The test layout's track bar runs from 10 to 20 at 12, with a line of 2 and a page of 3 (a
-// track bar left to itself steps 1 and a fifth of its range, 2).
-TEST(TrackBar, StepsByItsLineWithTheArrowsAndByItsPageWithPageKeysAndClicksOnTheTrack)
+// Run with a panel on the desktop (WINE_WORK_AREA, "X Y WIDTH HEIGHT", left and above the
+// window's declared place 40, 30): the window is moved just enough to lie within the work area
+// the panel leaves.
+TEST(WorkArea, AWindowShownLiesWithinTheAreaThePanelLeaves)
 {
-    TTestForm form;
-    form.Show();
+    const char* given = std::getenv("WINE_WORK_AREA");
+    if (!given)
+        GTEST_SKIP() << "no panel on this desktop";
+    long x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(given, "%ld %ld %ld %ld", &x, &y, &width, &height), 4);
+    const RECT work{x, y, x + width, y + height};
+    auto form = std::make_unique<TTestForm>();
+    form->Show();
     HWND window = test_window();
     ASSERT_NE(window, nullptr);
-    HWND track_bar = child_of_class(window, TRACKBAR_CLASSW);
-    ASSERT_NE(track_bar, nullptr);
-    ASSERT_TRUE(eventually([&] { return GetForegroundWindow() == window; })) << "the window is not in front";
-    SetFocus(track_bar);
-    ASSERT_EQ(position(track_bar), 12);
-
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        int then;
-    };
-    const Step steps[] = {
-        {"Right", [] { press(VK_RIGHT); }, 14},
-        {"Left", [] { press(VK_LEFT); }, 12},
-        {"Down", [] { press(VK_DOWN); }, 14},
-        {"Up", [] { press(VK_UP); }, 12},
-        {"PageDown", [] { press(VK_NEXT); }, 15},
-        {"PageUp", [] { press(VK_PRIOR); }, 12},
-        {"a click right of the handle", [&] { click_at(on_the_track(track_bar, 20)); }, 15},
-        {"a click left of the handle", [&] { click_at(on_the_track(track_bar, -20)); }, 12},
-    };
-    int changes = 0;
-    for (const Step& step : steps) {
-        step.act();
-        EXPECT_TRUE(eventually([&] { return position(track_bar) == step.then; }))
-            << step.what << ": at " << position(track_bar) << ", not " << step.then;
-        ++changes;
-        EXPECT_TRUE(eventually([&] { return form.events[form.TrackBar1] == changes; }))
-            << step.what << ": " << form.events[form.TrackBar1] << " changes reached the form, not " << changes;
-        EXPECT_EQ(form.TrackBar1->Position, step.then) << step.what;
-    }
-}
-
-// The two radio buttons are one group, whether the user clicks one or the program checks it:
-// what each shows (BM_GETCHECK) and what the form reads.
-TEST(RadioButtons, CheckingOneUnchecksTheOther)
-{
-    TTestForm form;
-    form.Show();
-    HWND window = test_window();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(eventually([&] { return GetForegroundWindow() == window; })) << "the window is not in front";
-    const std::pair<TRadioButton*, HWND> radios[] = {
-        {form.RadioButton1, FindWindowExW(window, nullptr, L"Button", L"Один")},
-        {form.RadioButton2, FindWindowExW(window, nullptr, L"Button", L"Два")},
-    };
-    auto only_checked = [&](HWND chosen) {
-        for (const auto& [radio, native] : radios)
-            if ((SendMessageW(native, BM_GETCHECK, 0, 0) == BST_CHECKED) != (native == chosen) || radio->Checked != (native == chosen))
-                return false;
-        return true;
-    };
-    for (int index : {0, 1, 0}) {
-        HWND native = radios[index].second;
-        ASSERT_NE(native, nullptr);
-        RECT area;
-        GetWindowRect(native, &area);
-        click_at({area.left + 8, (area.top + area.bottom) / 2});
-        EXPECT_TRUE(eventually([&] { return only_checked(native); })) << "after a click on the radio button " << index + 1;
-    }
-    for (int index : {1, 0, 1}) {
-        radios[index].first->Checked = true;
-        EXPECT_TRUE(only_checked(radios[index].second)) << "checked by the program: the radio button " << index + 1;
-    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+    ASSERT_TRUE(EqualRect(&monitor.rcWork, &work)) << "the system does not see the panel";
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, work.left);
+    EXPECT_EQ(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
 }
 
 // Windows' memo breaks its lines at CR LF, where the program's text has them: it shows the
@@ -248,7 +142,7 @@ TEST(RadioButtons, CheckingOneUnchecksTheOther)
 TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
 {
     TTestForm form;
-    HWND memo = memo_of(test_window());
+    HWND memo = edit_of(test_window(), true);
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(text_of(memo), L"первая\r\nвторая") << "the layout's text";
     EXPECT_EQ(std::string(form.Memo1->Text), platform::to_cp1251(u"первая\r\nвторая"));
@@ -313,7 +207,7 @@ TEST(LayoutRefusal, AFieldTheBackendCannotShowIsRefusedByName)
 TEST(AccessibleNames, ANamedLineBoxIsReadByItsName)
 {
     TTestForm form;
-    HWND edit = line_box_of(test_window());
+    HWND edit = edit_of(test_window(), false);
     ASSERT_NE(edit, nullptr);
     HRESULT read = E_FAIL;
     const std::wstring name = accessible_name(edit, read);
@@ -340,33 +234,6 @@ TEST(WindowClasses, AreNamedByTheProduct)
     const std::wstring form_class(id.begin(), id.end());
     EXPECT_EQ(std::wstring(name), form_class + L".Form");
     EXPECT_NE(FindWindowW((form_class + L".Helper").c_str(), nullptr), nullptr) << "no hidden window of the product's class";
-}
-
-// Run with a panel on the desktop (WINE_WORK_AREA, "X Y WIDTH HEIGHT", left and above the
-// window's declared place 40, 30): the window is moved just enough to lie within the work area
-// the panel leaves.
-TEST(WorkArea, AWindowShownLiesWithinTheAreaThePanelLeaves)
-{
-    const char* given = std::getenv("WINE_WORK_AREA");
-    if (!given)
-        GTEST_SKIP() << "no panel on this desktop";
-    long x = 0, y = 0, width = 0, height = 0;
-    ASSERT_EQ(std::sscanf(given, "%ld %ld %ld %ld", &x, &y, &width, &height), 4);
-    const RECT work{x, y, x + width, y + height};
-    auto form = std::make_unique<TTestForm>();
-    form->Show();
-    HWND window = test_window();
-    ASSERT_NE(window, nullptr);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
-    ASSERT_TRUE(EqualRect(&monitor.rcWork, &work)) << "the system does not see the panel";
-    RECT frame;
-    GetWindowRect(window, &frame);
-    EXPECT_EQ(frame.left, work.left);
-    EXPECT_EQ(frame.top, work.top);
-    EXPECT_LE(frame.right, work.right);
-    EXPECT_LE(frame.bottom, work.bottom);
 }
 
 namespace {

@@ -5,20 +5,13 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
+#include "driver.h"
 #include "platform/Application.h"
 #include "platform/Codec.h"
 #include "platform/HandOff.h"
-#include "platform/qt/Text.h"
-#include "qt_widgets.h"
 #include "support.h"
 #include "test_application.h"
 
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTest>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -26,8 +19,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-using platform::qt::widget_of;
 
 namespace test {
 
@@ -56,14 +47,8 @@ protected:
         Application->CreateForm(Form4);
         Form1->Show();
     }
-    // Lets the program run (ticks included) for `ms` in a real event loop, which sleeps only
-    // until the next event (QTest::qWait would sleep in slices and starve the ticks).
-    static void run_for(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    // Lets the program run (ticks included) for `ms`.
+    static void run_for(int ms) { drive::run_for(ms); }
     // Runs the program until `condition` holds, for at most a deadline that a loaded machine
     // meets too: the worker runs at idle priority, so on a busy machine ticks come seldom.
     static bool run_until(const std::function<bool()>& condition)
@@ -82,11 +67,10 @@ protected:
     {
         return run_until([box] { return shown_text(box) == text(box); });
     }
-    static std::string shown_text(TCustomEdit* box)
+    static std::string shown_text(const TCustomEdit* box)
     {
-        auto* line = qobject_cast<QLineEdit*>(widget_of(box));
-        const QString shown = line ? line->text() : static_cast<QPlainTextEdit*>(widget_of(box))->toPlainText();
-        return platform::to_cp1251(platform::qt::to_u16(shown));
+        const bool memo = dynamic_cast<const TMemo*>(box) != nullptr;
+        return platform::from_shown(drive::shown(box), memo ? platform::LineBreaks::crlf : platform::LineBreaks::none);
     }
     // The worker sets TMax as it starts: a test that sets it waits for that first.
     static void worker_started() { ASSERT_TRUE(run_ticks(1)) << "no tick ran"; }
@@ -115,12 +99,7 @@ protected:
         EXPECT_TRUE(run_until([] { return Now() - potok->TMax <= 0; })) << "the stream did not catch up";
         return {generated() - before, (Now() - start) / 1E-6};
     }
-    static void click(TControl* control) { QTest::mouseClick(widget_of(control), Qt::LeftButton); }
-    static void click_memo(TMemo* memo)
-    {
-        QTest::mouseClick(static_cast<QWidget*>(widget_of(memo)->findChild<QWidget*>("qt_scrollarea_viewport")),
-            Qt::LeftButton);
-    }
+    static void click(TControl* control) { drive::click(control); }
 };
 
 } // namespace test

@@ -58,3 +58,16 @@ endif()
 # wine tests run the stream tool in a console through it.
 add_executable(console-reader console_reader.cpp)
 target_link_options(console-reader PRIVATE -municode)
+
+# The control and window tests both builds run, in one program under Wine.
+add_executable(tramzel-window-tests ${portable_window_tests})
+target_link_libraries(tramzel-window-tests PRIVATE tramzel_test_main)
+# The source files the Sources window shows, read from here (Wine's drive of the current folder,
+# the build's, is the Linux root).
+target_compile_definitions(tramzel-window-tests PRIVATE TRAMZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TRAMZEL_AUTHOR="${TRAMZEL_AUTHOR}" TRAMZEL_WRITTEN="${TRAMZEL_WRITTEN}"
+    TRAMZEL_SITE="${TRAMZEL_SITE}" TRAMZEL_EMAIL="${TRAMZEL_EMAIL}")
+set_target_properties(tramzel-window-tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
+add_test(NAME WindowTests.UnderWine COMMAND tramzel-window-tests)
+set_tests_properties(WindowTests.UnderWine PROPERTIES LABELS window TIMEOUT 600 RESOURCE_LOCK wine-prefix)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix for the tests at DIR (once): unattended (no Mono or Gecko to ask for), the
-# layouts' fonts mapped to the Liberation fonts, and the screen at DPI pixels per inch.
+# layouts' fonts mapped to the Liberation fonts, and the screen at DPI pixels per inch. The
+# control and window tests' windows are Wine's own, not a window manager's: on an X server with
+# no window manager, Wine takes 2 s to hide or destroy a window it leaves to one, and no time
+# for one of its own.
 #   wine_prefix.sh DIR [DPI]
 set -euo pipefail
 prefix=$(realpath -m "$1")
@@ -11,7 +14,7 @@ mkdir -p "$prefix"
 # wineboot makes the prefix without a display.
 env -u DISPLAY wineboot -i >/dev/null 2>&1
 settings=$(mktemp --suffix=.reg)
-printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n' "$dpi" "$dpi" > "$settings"
+printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\tramzel-window-tests.exe\\X11 Driver]\r\n"Managed"="N"\r\n' "$dpi" "$dpi" > "$settings"
 env -u DISPLAY wine regedit "$settings" >/dev/null 2>&1
 rm -f "$settings"
 wineserver -w

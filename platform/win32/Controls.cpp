@@ -218,6 +218,14 @@ EditSelection Edit::selection() const
 {
     DWORD start = 0, end = 0;
     SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    // EM_GETSEL gives the two ends in order; the cursor is at the start of a selection the
+    // user made leftwards, where the caret stands.
+    POINT caret;
+    if (start != end && GetFocus() == window_ && GetCaretPos(&caret)) {
+        const LRESULT at = SendMessageW(window_, EM_POSFROMCHAR, start, 0);
+        if (GET_X_LPARAM(at) == caret.x && GET_Y_LPARAM(at) == caret.y)
+            return {end, start};
+    }
     return {start, end};
 }
 
@@ -236,8 +244,18 @@ int Edit::frame_ms() const
 
 void Edit::notified(WORD code)
 {
-    if (code == EN_CHANGE && !showing_ && callbacks_.edited)
+    if (code == EN_CHANGE && !showing_ && callbacks_.edited && !mid_character())
         callbacks_.edited(shown());
+}
+
+bool Edit::mid_character() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (start != end || start == 0)
+        return false;
+    const std::u16string text = window_text(window_);
+    return start <= text.size() && IS_HIGH_SURROGATE(text[start - 1]);
 }
 
 // An edit box erased in its own colour; what is about to edit it, and a click on it: the left
@@ -325,7 +343,7 @@ void TrackBar::set_thumb_length(int dpi)
 
 Button::Button(const ControlBasis& basis, ControlCallbacks callbacks, std::function<void()> radio_checked)
     : Control(basis, std::move(callbacks)), radio_checked_(std::move(radio_checked)),
-      flat_(basis.layout.flat || !basis.layout.takes_focus)
+      flat_(basis.layout.flat || !basis.layout.takes_focus), was_checked_(basis.layout.checked)
 {
     SetWindowTextW(window_, wide(from_utf8(basis.layout.text)));
     SendMessageW(window_, BM_SETCHECK, basis.layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -349,6 +367,7 @@ void Button::set_checked(bool checked)
     const bool was_checked = this->checked();
     const bool is_radio = radio(window_);
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    was_checked_ = checked;
     if (checked && is_radio)
         fire(radio_checked_);
     // As when the user does it: a check box that changes, a radio button that becomes checked.
@@ -361,10 +380,28 @@ void Button::notified(WORD code)
     if (code != BN_CLICKED)
         return;
     // Windows unchecks the others of a radio button's group by their stacking, which here is
-    // the layout's and not the group's.
-    if (radio(window_) && checked())
-        fire(radio_checked_);
+    // the layout's and not the group's. A radio button that was checked already is not
+    // clicked again.
+    if (radio(window_)) {
+        const bool again = was_checked_;
+        was_checked_ = checked();
+        if (was_checked_)
+            fire(radio_checked_);
+        if (again)
+            return;
+    }
     fire(callbacks_.clicked);
+}
+
+void Button::uncheck()
+{
+    SendMessageW(window_, BM_SETCHECK, BST_UNCHECKED, 0);
+    was_checked_ = false;
+}
+
+HWND window_of(const ControlPeer& control)
+{
+    return dynamic_cast<const Native&>(control).window();
 }
 
 void Button::draw(const DRAWITEMSTRUCT& item, HBRUSH form_brush) const

@@ -98,6 +98,9 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR edit);
+    // A character beyond 16 bits comes as two WM_CHARs: after the first half, the edit is
+    // the user's once the second comes.
+    bool mid_character() const;
 
     // Windows' memo breaks its lines at CR LF, as the text does.
     const LineBreaks line_breaks_;
@@ -130,6 +133,8 @@ public:
     bool checked() const override;
     void set_checked(bool checked) override;
     void notified(WORD code) override;
+    // Another radio button of the window was checked.
+    void uncheck();
 
     // A flat button: its caption on the window's colour, an edge raised under the mouse and
     // sunk while pressed.
@@ -143,6 +148,11 @@ private:
     std::function<void()> radio_checked_;
     bool flat_;
     bool hovered_ = false;
+    // Whether a radio button was checked before Windows checks it for a click.
+    bool was_checked_;
 };
+
+// The window of a control's peer (for tests, which drive the controls as a person does).
+HWND window_of(const ControlPeer& control);
 
 } // namespace platform::win32

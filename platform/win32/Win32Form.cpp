@@ -125,6 +125,7 @@ public:
 
     void hide() override { ShowWindow(window_, SW_HIDE); }
     bool visible() const override { return IsWindowVisible(window_) != FALSE; }
+    HWND window() const { return window_; }
 
 private:
     // Tab goes through the declared order, then through the other controls that take it.
@@ -145,7 +146,11 @@ private:
     void checked(HWND radio) const
     {
         for (HWND other : radios_) {
-            if (other != radio)
+            if (other == radio)
+                continue;
+            if (auto* button = dynamic_cast<Button*>(native(other)))
+                button->uncheck();
+            else
                 SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
         }
     }
@@ -329,6 +334,11 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
 std::unique_ptr<FormPeer> make_form(State& state, const WindowLayout& layout, std::function<void()> close_requested)
 {
     return std::make_unique<Form>(state, layout, std::move(close_requested));
+}
+
+HWND window_of(const FormPeer& form)
+{
+    return static_cast<const Form&>(form).window();
 }
 
 } // namespace platform::win32

@@ -13,4 +13,7 @@ std::unique_ptr<FormPeer> make_form(State& state, const WindowLayout& layout, st
 
 LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
+// The window of a form that make_form made (for tests, which drive the windows as a person does).
+HWND window_of(const FormPeer& form);
+
 } // namespace platform::win32
