@@ -200,6 +200,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wine window: no scenario %s\n", argv[1]);
         return 2;
     }
+    // Without a prefix of its own the test would run in, and end the programs of, the user's.
+    if (!std::getenv("WINEPREFIX")) {
+        std::fprintf(stderr, "wine window: WINEPREFIX names no prefix\n");
+        return 2;
+    }
     const Run run{argv[2], argv[3], std::atof(argv[4]), argc > 5 ? argv[5] : nullptr};
     try {
         std::optional<Neighbour> neighbour;
