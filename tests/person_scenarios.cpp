@@ -185,7 +185,10 @@ void closing_ends_with_code_zero(Launched& launched)
     const std::optional<int> code = launched.session.WaitForExit(30s);
     check(code.has_value(), "the program did not end when its window was closed");
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + ": " + launched.session.Errors());
+    // What it said is read only on a failure: the read waits for all that hold its standard
+    // error to close it.
+    if (*code != 0)
+        throw Failure("the program ended with exit code " + std::to_string(*code) + ": " + launched.session.Errors());
     launched.after_exit();
     std::printf("%s: closing the main window ended the program in %lld ms with exit code 0\n", launched.who,
         static_cast<long long>(took.count()));
