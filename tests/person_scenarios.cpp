@@ -620,6 +620,36 @@ void a_window_wider_than_the_screen_starts_at_its_left(Launched& launched)
     std::printf("%s: at scale %.1f the main window's client area is %s\n", launched.who, launched.at.scale(), where.c_str());
 }
 
+// At twice the scale on a screen of 1600 x 1000 the main window and Sources do not fit at their
+// places: each is moved just enough to fit (its frame's right or bottom edge at the screen's),
+// and About, which fits, stays at its place.
+void windows_fit_on_a_small_screen(Launched& launched)
+{
+    Session& session = launched.session;
+    const Launched::Inset& inset = launched.inset;
+    // The frame's right and bottom borders are as wide as its left one.
+    auto border_to = [&](int client_edge, int screen_edge) {
+        return screen_edge - client_edge >= inset.left_min && screen_edge - client_edge <= inset.left_max;
+    };
+    auto of_size = [](const XRectangle& place, const places::Box& declared) {
+        return place.width == declared.width && place.height == declared.height;
+    };
+    const places::Box main = launched.at(places::declared_place(form1()));
+    const XRectangle main_place = session.Place(session.MainWindow());
+    check(of_size(main_place, main) && border_to(main_place.x + main_place.width, 1600)
+            && main_place.y >= main.y + inset.top_min && main_place.y <= main.y + inset.top_max,
+        "the main window's client area is " + text_of(main_place));
+    const places::Box about = launched.at(places::declared_place(places::about_window()));
+    check_place(launched, open_window(launched, "SpeedButton1", places::about_window()), "About", about);
+    const places::Box sources = launched.at(places::declared_place(places::sources_window()));
+    const XRectangle sources_place = session.Place(open_window(launched, "SpeedButton2", places::sources_window()));
+    check(of_size(sources_place, sources) && border_to(sources_place.y + sources_place.height, 1000)
+            && sources_place.x >= sources.x + inset.left_min && sources_place.x <= sources.x + inset.left_max,
+        "Sources' client area is " + text_of(sources_place));
+    std::printf("%s: at scale 2 on 1600 x 1000 the main window (%s) and Sources (%s) moved just enough to fit, "
+                "About stayed\n", launched.who, text_of(main_place).c_str(), text_of(sources_place).c_str());
+}
+
 const Scenario shared[] = {
     {"window", starting_window},
     {"closing", closing_ends_with_code_zero},
@@ -633,6 +663,7 @@ const Scenario shared[] = {
     {"other-windows", the_other_windows},
     {"focus", the_focus_comes_back},
     {"narrow-screen", a_window_wider_than_the_screen_starts_at_its_left, nullptr, true},
+    {"small-screen", windows_fit_on_a_small_screen, "1600x1000x24"},
 };
 
 } // namespace

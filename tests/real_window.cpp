@@ -178,23 +178,6 @@ void destroyed_windows_come_back(Launched& launched)
     std::printf("real window: About and Sources came back where they had been moved to, as typed, after being destroyed\n");
 }
 
-// Linux alone, with Qt's scale factor (the Windows program's scale comes from its prefix's dpi,
-// where the narrow screen is what is run): at twice the scale on a screen of 1600 x 1000 the
-// main window and Sources do not fit at their places: each is moved just enough to fit, and
-// About, which fits, stays at its place.
-void windows_fit_on_a_small_screen(Launched& launched)
-{
-    Session& session = launched.session;
-    const places::Box main = launched.at(places::declared_place(places::main_window()));
-    const places::Box about = launched.at(places::declared_place(places::about_window()));
-    const places::Box sources = launched.at(places::declared_place(places::sources_window()));
-    check_exact_place(session, session.MainWindow(), "the main window", {1600 - main.width, main.y, main.width, main.height});
-    check_exact_place(session, person::open_window(launched, "SpeedButton1", places::about_window()), "About", about);
-    check_exact_place(session, person::open_window(launched, "SpeedButton2", places::sources_window()), "Sources",
-        {sources.x, 1000 - sources.height, sources.width, sources.height});
-    std::printf("real window: at scale 2 on 1600 x 1000 the main window and Sources moved just enough to fit, About stayed\n");
-}
-
 // Where a window's frame stands on the screen, under a window manager: its client area and the
 // frame's extents around it, or nothing while the manager has not framed it.
 std::optional<XRectangle> frame_of(const Session& session, Window window)
@@ -217,10 +200,11 @@ std::string frame_text(const std::optional<XRectangle>& frame)
     return frame ? text_of(*frame) : "not framed";
 }
 
-// The same under a window manager, which frames each window only once it is first shown: the
-// frames, title bars included, fit on the screen from the first show on, each moved just
-// enough (within a pixel, which the manager's one-pixel border at scale 2 rounds); About, which
-// fits, stays at its place.
+// Linux alone (a Win32 window's frame is the program's own, known before it is first shown):
+// under a window manager, which frames each window only once it is first shown, at twice the
+// scale on a screen of 1600 x 1000, the frames, title bars included, fit on the screen from the
+// first show on, each moved just enough (within a pixel, which the manager's one-pixel border
+// at scale 2 rounds); About, which fits, stays at its place.
 void framed_windows_fit_on_a_small_screen(Launched& launched)
 {
     Session& session = launched.session;
@@ -294,7 +278,6 @@ constexpr person::Scenario own_scenarios[] = {
     {"slider-edges", the_slider_pages_from_its_edges},
     {"slider-selection", the_slider_keeps_its_handle_whole},
     {"aux-windows-destroyed", destroyed_windows_come_back},
-    {"small-screen", windows_fit_on_a_small_screen, "1600x1000x24"},
     {"small-screen-framed", framed_windows_fit_on_a_small_screen, "1600x1000x24", false, true},
     {"narrow-screen-framed", a_framed_window_wider_than_the_screen_stands_at_its_left, nullptr, true, true},
     {"server-stops", a_stopped_server_ends_it},
