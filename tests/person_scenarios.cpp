@@ -82,21 +82,36 @@ std::string without_carriage_returns(std::string text)
     return text;
 }
 
-// How often the strip changes on the screen over `seconds`, looked at every 10 ms.
-int strip_changes(Launched& launched, double seconds)
+// How often the strip changed on the screen over some seconds, looked at every 10 ms, and how
+// often it was looked at.
+struct StripChanges {
+    int changes = 0;
+    int looks = 0;
+
+    // Whether it changed as at the fastest pace, as often as the ticks come, which the screen
+    // shows at nearly every look: 100 times in 3 s, or, where a loaded machine let the test look
+    // less often, at 2 looks in 5.
+    bool at_every_look() const { return changes >= std::min(100, looks * 2 / 5); }
+    std::string text() const
+    {
+        return std::to_string(changes) + " times in " + std::to_string(looks) + " looks";
+    }
+};
+
+StripChanges strip_changes(Launched& launched, double seconds)
 {
     using clock = std::chrono::steady_clock;
     const places::Box strip = of_form1(launched, "Edit1");
     const auto end = clock::now() + std::chrono::duration<double>(seconds);
     auto look = [&] { return launched.session.Image(strip.x, strip.y, strip.width, strip.height); };
-    int changes = 0;
-    for (auto last = look(); clock::now() < end;) {
+    StripChanges seen;
+    for (auto last = look(); clock::now() < end; ++seen.looks) {
         std::this_thread::sleep_for(10ms);
         auto now = look();
-        changes += now != last;
+        seen.changes += now != last;
         last = std::move(now);
     }
-    return changes;
+    return seen;
 }
 
 // What the box `control` holds, read as a person reads it: clicked, and its text copied (with
@@ -169,7 +184,7 @@ void starting_window(Launched& launched)
 
     // The strip at the starting pace, as a person sees it: it changes every 86.4 ms.
     const double seconds = 3;
-    const int changes = strip_changes(launched, seconds);
+    const int changes = strip_changes(launched, seconds).changes;
     const double expected = seconds / 0.0864;
     check(std::abs(changes - expected) < 0.25 * expected,
         "the strip changed " + std::to_string(changes) + " times in " + std::to_string(seconds) + " s");
@@ -440,13 +455,12 @@ void the_slider_sets_the_pace(Launched& launched)
         std::this_thread::sleep_for(500ms);
         return strip_changes(launched, 3);
     };
-    // Home: a character every 2.3 s. End: as fast as the ticks come, which the screen shows
-    // at every look.
-    const int slow = changes_at(XK_Home);
+    // Home: a character every 2.3 s. End: as fast as the ticks come.
+    const int slow = changes_at(XK_Home).changes;
     check(slow <= 3, "at the slowest pace the strip changed " + std::to_string(slow) + " times in 3 s");
-    const int fast = changes_at(XK_End);
-    check(fast >= 100, "at the fastest pace the strip changed only " + std::to_string(fast) + " times in 3 s");
-    std::printf("%s: in 3 s the strip changed %d times at Home, %d times at End\n", launched.who, slow, fast);
+    const StripChanges fast = changes_at(XK_End);
+    check(fast.at_every_look(), "at the fastest pace the strip changed only " + fast.text() + " in 3 s");
+    std::printf("%s: in 3 s the strip changed %d times at Home, %s at End\n", launched.who, slow, fast.text().c_str());
 }
 
 // The slider's pixels, row by row, as the server shows them: the rows above the tick marks,
@@ -580,10 +594,10 @@ void the_focus_comes_back(Launched& launched)
         check(eventually([&] { return session.Focused(session.MainWindow()); }, 20s), "the main window did not get the keyboard");
     // The slider has the keyboard again: End takes it to the fastest pace.
     session.Keys({XK_End});
-    const int changes = strip_changes(launched, 3);
-    check(changes >= 100, "End did not reach the slider: the strip changed " + std::to_string(changes) + " times in 3 s");
+    const StripChanges changes = strip_changes(launched, 3);
+    check(changes.at_every_look(), "End did not reach the slider: the strip changed " + changes.text() + " in 3 s");
     std::printf("%s: typed into About and Sources as they opened; back in the main window End moved the "
-                "slider (the strip changed %d times in 3 s)\n", launched.who, changes);
+                "slider (the strip changed %s in 3 s)\n", launched.who, changes.text().c_str());
 }
 
 // On a screen narrower than the main window at the scale, the window starts at the screen's
