@@ -9,6 +9,7 @@
 #include "platform/HandOff.h"
 
 #ifdef TRAMZEL_XVFB
+#include "layout_places.h"
 #include "x_session.h"
 
 #include <X11/keysym.h>
@@ -451,7 +452,8 @@ double click_latency_ms_p99(int samples)
 // inks three columns of it or more, an underscore none, the text cursor one.
 bool first_cell_inked(const x_session::Session& session)
 {
-    constexpr int left = 2, top = x_session::strip_top + 8, width = 8, height = 6;
+    constexpr int left = 2, width = 8, height = 6;
+    const int top = places::control(places::main_window(), "Edit1").y + 8;
     std::vector<unsigned long> pixels = session.Image(left, top, width, height);
     int inked_columns = 0;
     for (int column = 0; column < width && !pixels.empty(); ++column) {
@@ -473,10 +475,11 @@ std::string click_latency_ms_p99_x11(int samples)
     using x_session::Session;
     try {
         Session session(TRAMZEL_XVFB, TRAMZEL_PROGRAM);
+        const places::Box strip = places::control(places::main_window(), "Edit1");
         std::vector<double> latencies;
         std::mt19937 gaps(1);
         for (int i = 0; i < samples; ++i) {
-            session.Click(x_session::strip_x, x_session::strip_y);
+            session.Click(strip.centre_x(), strip.centre_y());
             session.Keys({XK_Control_L, XK_a});
             session.Type("x");
             if (!x_session::eventually([&] { return first_cell_inked(session); }, 10s))
@@ -485,7 +488,7 @@ std::string click_latency_ms_p99_x11(int samples)
             // than a character's time at the starting pace.
             std::this_thread::sleep_for(std::chrono::milliseconds(5 + gaps() % 100));
             auto clicked = Clock::now();
-            session.Click(x_session::strip_x, x_session::strip_y);
+            session.Click(strip.centre_x(), strip.centre_y());
             auto deadline = clicked + 1s;
             while (first_cell_inked(session) && Clock::now() < deadline)
                 std::this_thread::sleep_for(100us);

@@ -4,6 +4,8 @@
 // running where it was, at its size; the close button ends the program with exit code 0.
 //
 // usage: wayland-window XVFB WESTON PROGRAM
+#include "child_process.h"
+#include "layout_places.h"
 #include "x_session.h"
 
 #include <X11/Xutil.h>
@@ -20,7 +22,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,8 +31,6 @@ using namespace x_session;
 namespace {
 
 constexpr int screen_width = 1024, screen_height = 768;
-// The main window's own colour, which shows around its controls.
-constexpr unsigned long form_colour = 0xc0dcc0;
 
 void check(bool holds, const std::string& what)
 {
@@ -45,35 +44,17 @@ std::string read_all(const std::string& path)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// Starts `command` with the session's environment and its output into the file `output`.
 pid_t start(const std::vector<std::string>& command, const std::vector<std::pair<std::string, std::string>>& environment,
     const std::string& output)
 {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    test::EnvironmentChanges changes = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(out >= 0, "cannot write " + output);
+    const pid_t pid = test::start_child(command, changes, {.out = out, .err = out});
+    close(out);
     return pid;
-}
-
-std::optional<int> exit_code(pid_t pid)
-{
-    int status;
-    if (waitpid(pid, &status, WNOHANG) != pid)
-        return std::nullopt;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 struct Screen {
@@ -125,12 +106,8 @@ public:
 
     ~WaylandSession()
     {
-        for (pid_t pid : {program_, weston_}) {
-            if (pid > 0 && !exit_code(pid)) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
+        for (pid_t pid : {program_, weston_})
+            test::end_child(pid, SIGKILL);
         if (display_)
             XCloseDisplay(display_);
         std::filesystem::remove_all(runtime_);
@@ -152,6 +129,8 @@ public:
 
     Area FormArea() const
     {
+        // The main window's own colour, which shows around its controls.
+        const unsigned long form_colour = places::rgb(*places::main_window().colour);
         Screen screen = Shot();
         Area area;
         if (screen.pixels.empty())
@@ -180,12 +159,13 @@ public:
     // `changes` times: the window is shown and the program runs.
     bool StripMoves(int changes = 2)
     {
+        const places::Box place = places::control(places::main_window(), "Edit1");
         auto strip = [&] {
             Screen screen = Shot();
             std::vector<unsigned long> row;
             if (!screen.pixels.empty())
-                for (int x = area_.left + strip_left + 2; x < area_.left + strip_width - 2; ++x)
-                    row.push_back(screen.at(x, area_.top + strip_y));
+                for (int x = area_.left + place.x + 2; x < area_.left + place.right() - 2; ++x)
+                    row.push_back(screen.at(x, area_.top + place.centre_y()));
             return row;
         };
         for (int change = 0; change < changes; ++change) {
@@ -212,7 +192,7 @@ public:
     bool Ended()
     {
         if (!code_)
-            code_ = exit_code(program_);
+            code_ = test::exit_code(program_);
         return code_.has_value();
     }
     std::optional<int> Code() const { return code_; }

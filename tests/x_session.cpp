@@ -1,5 +1,8 @@
 #include "x_session.h"
 
+#include "child_process.h"
+#include "layout_places.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -10,7 +13,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -19,32 +21,42 @@ using Clock = std::chrono::steady_clock;
 
 namespace x_session {
 
-namespace {
-
-std::optional<int> exit_code(pid_t pid)
+pid_t start_window_manager(const char* window_manager, const std::string& display)
 {
-    int status;
-    if (waitpid(pid, &status, WNOHANG) != pid)
-        return std::nullopt;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const pid_t manager = test::start_child({window_manager}, {{"DISPLAY", display}});
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) {
+        test::end_child(manager, SIGTERM);
+        throw Failure("cannot open the X server");
+    }
+    const Atom check_atom = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool managed = eventually([&] {
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(x, DefaultRootWindow(x), check_atom, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data);
+        if (data)
+            XFree(data);
+        return count > 0;
+    }, 30s);
+    XCloseDisplay(x);
+    if (!managed) {
+        test::end_child(manager, SIGTERM);
+        throw Failure(std::string(window_manager) + " did not start");
+    }
+    return manager;
 }
-
-} // namespace
 
 XServer::XServer(const char* xvfb, const char* screen)
 {
     int display_pipe[2];
-    if (pipe(display_pipe) != 0)
+    if (pipe2(display_pipe, O_CLOEXEC) != 0)
         throw Failure("no pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-        close(display_pipe[0]);
-        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-        std::string fd = std::to_string(display_pipe[1]);
-        execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    pid_ = test::start_child({xvfb, "-displayfd", std::to_string(display_pipe[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        {}, {.err = nowhere, .kept = display_pipe[1]});
+    close(nowhere);
     close(display_pipe[1]);
     std::string number;
     char c;
@@ -58,10 +70,7 @@ XServer::XServer(const char* xvfb, const char* screen)
 
 void XServer::Stop()
 {
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    test::end_child(pid_, SIGTERM);
     pid_ = -1;
 }
 
@@ -78,22 +87,11 @@ Session::Session(const char* xvfb, const std::vector<std::string>& command, cons
     if (!display_)
         throw Failure("cannot open the session's own X server");
     int errors[2];
-    if (pipe(errors) != 0)
+    if (pipe2(errors, O_CLOEXEC) != 0)
         throw Failure("no pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(errors[1], STDERR_FILENO);
-        close(errors[0]);
-        setenv("DISPLAY", server_.Name().c_str(), 1);
-        unsetenv("QT_QPA_PLATFORM");
-        unsetenv("WAYLAND_DISPLAY");
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_ = test::start_child(command,
+        {{"DISPLAY", server_.Name()}, {"QT_QPA_PLATFORM", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+        {.err = errors[1]});
     close(errors[1]);
     errors_ = errors[0];
     if (!eventually([&] { return (window_ = find_window(DefaultRootWindow(display_), "Трамзель")) != 0; }, 60s))
@@ -109,10 +107,7 @@ Session::Session(const char* xvfb, const std::vector<std::string>& command, cons
 
 Session::~Session()
 {
-    if (pid_ > 0 && !exit_code(pid_)) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    test::end_child(pid_, SIGKILL);
     close(errors_);
     if (display_)
         XCloseDisplay(display_);
@@ -232,7 +227,7 @@ std::string Session::CopyFocusedText()
 std::optional<int> Session::WaitForExit(std::chrono::milliseconds limit)
 {
     std::optional<int> code;
-    eventually([&] { return (code = exit_code(pid_)).has_value(); }, limit);
+    eventually([&] { return (code = test::exit_code(pid_)).has_value(); }, limit);
     return code;
 }
 
@@ -314,7 +309,8 @@ Window Session::find_window(Window under, const std::string& title) const
 
 std::vector<unsigned long> Session::strip_image() const
 {
-    return Image(strip_left, strip_top, strip_width, strip_height);
+    const places::Box strip = places::control(places::main_window(), "Edit1");
+    return Image(strip.x, strip.y, strip.width, strip.height);
 }
 
 } // namespace x_session

@@ -19,14 +19,6 @@
 
 namespace x_session {
 
-// Where the main window's controls are, in its client area: the strip, a point inside it, the
-// slider, a point inside it, and the lock.
-inline constexpr int strip_left = 0, strip_top = 8, strip_width = 713, strip_height = 22;
-inline constexpr int strip_x = 400, strip_y = 19;
-inline constexpr int slider_left = 0, slider_top = 32, slider_width = 713, slider_height = 25;
-inline constexpr int slider_x = 356, slider_y = 44;
-inline constexpr int lock_x = 416, lock_y = 192;
-
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -38,6 +30,10 @@ inline bool eventually(const std::function<bool()>& condition, std::chrono::mill
     // Each look asks the X server, often for a picture of the screen: every 10 ms is enough.
     return test::eventually(condition, limit, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
 }
+
+// Starts the window manager `window_manager` on `display` and waits until it manages the
+// screen, as in a desktop session.
+pid_t start_window_manager(const char* window_manager, const std::string& display);
 
 // An X server of the caller's own, so that it can be stopped under the program.
 class XServer {
