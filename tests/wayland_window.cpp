@@ -196,6 +196,19 @@ public:
         return code_.has_value();
     }
     std::optional<int> Code() const { return code_; }
+    // What the session looks like when a check fails: whether the compositor and the program
+    // still run, and what the compositor said last.
+    std::string State()
+    {
+        if (!weston_code_)
+            weston_code_ = test::exit_code(weston_);
+        std::string log = read_all(runtime_ + "/weston.log");
+        if (log.size() > 1500)
+            log.erase(0, log.size() - 1500);
+        return std::string("; weston ") + (weston_code_ ? "ended with " + std::to_string(*weston_code_) : "runs")
+            + ", the program " + (Ended() ? "ended with " + std::to_string(*code_) : "runs") + "; weston's log ends: "
+            + log;
+    }
     std::string Errors() const { return read_all(runtime_ + "/errors"); }
     const Area& Place() const { return area_; }
 
@@ -206,6 +219,7 @@ private:
     pid_t weston_ = -1;
     pid_t program_ = -1;
     std::optional<int> code_;
+    std::optional<int> weston_code_;
     Area area_;
 };
 
@@ -223,7 +237,8 @@ void stays_as_it_was(WaylandSession& session, const char* button, int from_right
     Area now;
     const bool in_place = eventually([&] { return (now = session.FormArea()) == session.Place(); }, 10s);
     check(in_place, std::string("after a click on ") + button + " the window's client area is "
-            + (now.shown() ? now.text() : "not shown") + ", not " + session.Place().text());
+            + (now.shown() ? now.text() : "not shown") + ", not " + session.Place().text()
+            + (in_place ? "" : session.State()));
     std::printf("wayland window: after a click on %s it runs, shown where it was\n", button);
 }
 
