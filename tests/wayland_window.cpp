@@ -31,6 +31,8 @@ using namespace x_session;
 namespace {
 
 constexpr int screen_width = 1024, screen_height = 768;
+// The X server is wider than weston's output by this, for the pointer to leave weston's window.
+constexpr int beyond_the_output = 100;
 
 void check(bool holds, const std::string& what)
 {
@@ -75,9 +77,14 @@ struct Area {
     }
 };
 
+std::string x_screen()
+{
+    return std::to_string(screen_width + beyond_the_output) + "x" + std::to_string(screen_height) + "x24";
+}
+
 class WaylandSession {
 public:
-    WaylandSession(const char* xvfb, const char* weston, const char* program) : server_(xvfb)
+    WaylandSession(const char* xvfb, const char* weston, const char* program) : server_(xvfb, x_screen().c_str())
     {
         char folder[] = "/tmp/tramzel-wayland-XXXXXX";
         check(mkdtemp(folder) != nullptr, "no folder for the compositor");
@@ -181,6 +188,11 @@ public:
     void ClickTitleBar(int from_right)
     {
         const int x = area_.right - from_right, y = area_.top - 15;
+        // weston's X11 backend follows the pointer by its moves from where it last entered the
+        // window, so a pointer that never entered can put the press elsewhere (once on the panel's
+        // launcher, which opened a terminal over the window). Entering at the place puts it there.
+        XTestFakeMotionEvent(display_, -1, screen_width + beyond_the_output / 2, y, CurrentTime);
+        XSync(display_, False);
         XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
         XSync(display_, False);
         XTestFakeButtonEvent(display_, 1, True, CurrentTime);
