@@ -7,6 +7,7 @@
 #include "platform/qt/MemoWidget.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/TrackBarWidget.h"
+#include "platform/qt/Wayland.h"
 #include "platform/qt/WaylandTitleBar.h"
 
 #include <QAbstractButton>
@@ -464,12 +465,12 @@ public:
         for (std::size_t i = 1; i < declared.tab_order.size(); ++i)
             QWidget::setTabOrder(made(declared.tab_order[i - 1]), made(declared.tab_order[i]));
         window_->setWindowFlags(window_flags(declared));
-        if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && draws_own_title_bar())
+        if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && on_wayland())
             add_title_bar(*window_);
         if (declared.position)
             window_->move(declared.position->x, declared.position->y);
         if (declared.single_border)
-            window_->setFixedSize(window_->size());
+            fix_size(*window_);
         if (declared.colour) {
             QPalette palette = window_->palette();
             palette.setColor(QPalette::Window, qt_colour(*declared.colour));

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -96,11 +95,6 @@ private:
 };
 
 } // namespace
-
-bool draws_own_title_bar()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 void add_title_bar(QWidget& window)
 {

@@ -10,9 +10,6 @@ class QWidget;
 
 namespace platform::qt {
 
-// Whether the program runs on Wayland, where windows are given this bar.
-bool draws_own_title_bar();
-
 // Makes `window` frameless to Qt and puts the bar above its contents, which move down by the
 // bar's height, as the window grows by it. Called once, before the window's size is fixed.
 void add_title_bar(QWidget& window);

@@ -11,6 +11,7 @@ add_library(tramzel_backend STATIC
     platform/qt/QtForm.cpp
     platform/qt/TrackBarWidget.cpp
     platform/qt/Wakeup.cpp
+    platform/qt/Wayland.cpp
     platform/qt/WaylandTitleBar.cpp)
 set_target_properties(tramzel_backend PROPERTIES AUTOMOC ON)
 # The display watch reads the X server's events as Qt's X11 platform hands them on.
