@@ -23,6 +23,8 @@
 //   (QT_SCALE_FACTOR, the screen's device pixel ratio), the layout's pixels being Qt's.
 // - On Wayland a window that asks for close alone draws a title bar of its own (Qt's would
 //   offer minimise and maximise, which a fixed window cannot honour there).
+// - On Wayland a single border is a minimum size only (platform/qt/Wayland.cpp): a compositor
+//   may maximise any window, and the window must then take the size it is given.
 #include "platform/Backend.h"
 
 #include "platform/Codec.h"
