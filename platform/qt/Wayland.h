@@ -9,9 +9,10 @@ namespace platform::qt {
 // Whether the program runs on Wayland.
 bool on_wayland();
 
-// Keeps `window` at its present size, which it is told cannot change. Where a compositor puts it
-// in a state of another size anyway (maximised, full screen), it takes that size, the form in
-// place at its top left on the window's colour, and comes back to its own size after.
+// Keeps `window` at its present size: on X11 a fixed one, which a window manager does not change;
+// on Wayland its least, so that where a compositor puts it in a state of another size
+// (maximised, full screen) it takes that size, the form in place at its top left on the window's
+// colour, and comes back to its own size after.
 void fix_size(QWidget& window);
 
 } // namespace platform::qt
