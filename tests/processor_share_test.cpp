@@ -5,7 +5,6 @@
 #include "processor_sets.h"
 #include "support.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sched.h>
@@ -47,15 +46,15 @@ private:
     std::thread thread_;
 };
 
-// The UI thread is held to two processors, then to two others: the worker is held to the one
-// of them the UI thread is on (let go, it would run on both). The processor share is checked
-// as the application checks it, which lets a worker go that a slow machine (a sanitizer) makes
-// late, and holds it again a second later.
+// The UI thread is held to one processor, then to another, and back: the worker is held to the
+// one the UI thread is on. The processor share is checked as the application checks it, which
+// lets a worker go that a slow machine (a sanitizer) makes late, and holds it again a few tens
+// of milliseconds later, where the UI thread is then.
 TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
 {
-    std::vector<int> allowed = processors_of(0);
-    if (allowed.size() < 4)
-        GTEST_SKIP() << "fewer than four processors";
+    const std::vector<int> allowed = processors_of(0);
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor";
     test::Watchdog watchdog(30s, "the hand-off");
     platform::HandOffQueue queue;
     std::atomic<bool> stop{false}, finished{false};
@@ -66,13 +65,10 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
             queue.call(nullptr, [] {});
         finished = true;
     });
-    for (std::vector<int> pair : {std::vector<int>{allowed[0], allowed[1]}, std::vector<int>{allowed[2], allowed[3]}}) {
-        SCOPED_TRACE(pair.front());
-        HeldTo ui(pair);
-        EXPECT_TRUE(test::eventually([&] {
-            std::vector<int> held = processors_of(tid);
-            return held.size() == 1 && std::find(pair.begin(), pair.end(), held.front()) != pair.end();
-        }, 10s, [&] {
+    for (int processor : {allowed[0], allowed[1], allowed[0]}) {
+        SCOPED_TRACE(processor);
+        HeldTo ui({processor});
+        EXPECT_TRUE(test::eventually([&] { return processors_of(tid) == std::vector<int>{processor}; }, 10s, [&] {
             queue.check_processor_share();
             queue.run_pending();
         })) << "the worker may run on " << processors_of(tid).size() << " processors";
