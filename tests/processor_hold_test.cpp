@@ -96,8 +96,8 @@ TEST(ProcessorHold, AThreadLetGoRunsOnTheProcessorsOfTheProcess)
         HANDLE handle = OpenThread(THREAD_SET_INFORMATION | THREAD_QUERY_INFORMATION, FALSE, static_cast<DWORD>(thread.tid()));
         ASSERT_NE(handle, nullptr);
         // Setting a mask gives the one before it.
-        EXPECT_EQ(SetThreadAffinityMask(handle, two), two) << "the thread may run on " << std::hex
-            << SetThreadAffinityMask(handle, two) << ", the process on " << two;
+        const DWORD_PTR was = SetThreadAffinityMask(handle, two);
+        EXPECT_EQ(was, two) << "the thread may run on " << std::hex << was << ", the process on " << two;
         CloseHandle(handle);
     }
     SetProcessAffinityMask(process, process_mask);
