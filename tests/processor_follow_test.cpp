@@ -45,12 +45,17 @@ TEST(ProcessorShare, TheWorkerFollowsTheUIThreadToEachProcessorOnTheNextCalls)
         const int from = allowed[move % allowed.size()], to = allowed[(move + 1) % allowed.size()];
         SCOPED_TRACE(testing::Message() << "from processor " << from << " to " << to);
         hold_this_thread({from});
-        ASSERT_TRUE(test::eventually([&] { return processors_of(tid) == std::vector<int>{from}; }, 10s, run_calls))
-            << "never held where the UI thread is";
+        // A failure ends the moves, never the test: the worker must still be stopped.
+        if (!test::eventually([&] { return processors_of(tid) == std::vector<int>{from}; }, 10s, run_calls)) {
+            ADD_FAILURE() << "never held where the UI thread is";
+            break;
+        }
         hold_this_thread({to});
         const std::uint64_t calls_at_move = queue.calls_run();
-        ASSERT_TRUE(test::eventually([&] { return queue.calls_run() >= calls_at_move + calls_to_follow; }, 10s, run_calls))
-            << "the calls stopped";
+        if (!test::eventually([&] { return queue.calls_run() >= calls_at_move + calls_to_follow; }, 10s, run_calls)) {
+            ADD_FAILURE() << "the calls stopped";
+            break;
+        }
         EXPECT_EQ(processors_of(tid), std::vector<int>{to}) << "where the worker may run, "
                                                              << queue.calls_run() - calls_at_move << " calls later";
     }

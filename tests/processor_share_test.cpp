@@ -354,6 +354,8 @@ TEST(ProcessorShare, ANewWorkersPredecessorRunsAnywhereAgain)
 TEST(ProcessorHold, AnotherProgramsThreadIsNeitherHeldNorLetGo)
 {
     const std::vector<int> allowed = processors_of(0);
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor";
     const pid_t other = fork();
     if (other == 0) {
         for (;;)
@@ -366,7 +368,7 @@ TEST(ProcessorHold, AnotherProgramsThreadIsNeitherHeldNorLetGo)
         cpu_set_t set;
         CPU_ZERO(&set);
         CPU_SET(allowed.front(), &set);
-        ASSERT_EQ(sched_setaffinity(other, sizeof set, &set), 0);
+        EXPECT_EQ(sched_setaffinity(other, sizeof set, &set), 0);
     }
     EXPECT_FALSE(platform::os::hold_to_processor(other, allowed.back()));
     EXPECT_EQ(processors_of(other), std::vector<int>{allowed.front()}) << "held by the hold";
