@@ -42,12 +42,12 @@ void ProcessorShare::call_from(os::ThreadId tid)
     }
     // Runs on every tick: the clock is read only when the worker moves.
     if (holding_ && held_on_ != ui_on_ && ui_on_ >= 0)
-        hold(ui_on_, Clock::now());
+        hold(ui_on_, now_());
 }
 
 void ProcessorShare::check(std::uint64_t calls_run)
 {
-    const auto now = Clock::now();
+    const auto now = now_();
     const auto interval = now - checked_at_;
     const auto calls = calls_run - calls_at_check_;
     checked_at_ = now;

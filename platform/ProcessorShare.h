@@ -20,6 +20,10 @@ namespace platform {
 
 class ProcessorShare {
 public:
+    using Clock = std::chrono::steady_clock;
+    // `now` tells the time the spans are counted in (tests drive it).
+    explicit ProcessorShare(Clock::time_point (*now)() = Clock::now) : now_(now) {}
+
     // Whether the system lets the share hold the worker at all; where it does not, the worker
     // runs where the system puts it, and the share has nothing to check.
     static bool can_hold() { return os::can_hold_threads(); }
@@ -33,12 +37,12 @@ public:
     bool shared() const { return held_on_ >= 0 && held_on_ == ui_on_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
     void hold(int processor, Clock::time_point now);
     void let_go(Clock::time_point now);
     // Holds or lets go by the calls that came over the last judging span.
     void judge(double calls_per_s, Clock::time_point now);
 
+    Clock::time_point (*now_)();
     os::ThreadId worker_ = 0;
     int ui_on_ = -1;   // the UI thread's processor when it last looked
     int held_on_ = -1; // the processor the worker is held to, or -1

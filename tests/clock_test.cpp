@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 
 namespace {
@@ -51,6 +53,19 @@ TEST(Clock, NowIsTheLocalTimeToTheMillisecond)
         const double elapsed_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NEAR((ours - first) * 86'400'000.0, elapsed_ms, 50.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(37));
+    }
+    // Where the run says on which side of UTC its zone lies (the Wine runs, in a zone of each
+    // sign, since in UTC a local offset of either sign is 0), the local time is at least an
+    // hour ahead of UTC, or behind it.
+    if (const char* side = std::getenv("TRAMZEL_TEST_ZONE")) {
+        using namespace std::chrono;
+        const auto utc_ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        const double utc_days = 25'569.0 + static_cast<double>(utc_ms) / 86'400'000.0; // 1970-01-01 is day 25569
+        const double ahead_hours = (Now() - utc_days) * 24.0;
+        if (std::string(side) == "east")
+            EXPECT_GE(ahead_hours, 1.0);
+        else
+            EXPECT_LE(ahead_hours, -1.0) << "the zone is " << side;
     }
 }
 

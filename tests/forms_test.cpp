@@ -1,13 +1,17 @@
 // Building windows from their layouts: every name must be known to both the layout and the code.
 #include "driver.h"
 #include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/Form.h"
 #include "test_form.h"
 #include "window_fixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -85,6 +89,65 @@ TEST(FormBinding, ANameOnlyOneSideKnowsFailsLoudly)
     expect_build_error([] { NoSuchControl(); }, "no control Edit9");
     expect_build_error([] { NoSuchLayout(); }, "no window layout TForm9");
     expect_build_error([] { NotOwnedByTheApplication(); }, "owner is the application");
+}
+
+// Every field that only some kinds of control take, set on a control of each kind: refused,
+// by the control's and the field's names, where the kind lacks it, and built where it takes it.
+TEST(LayoutRefusal, EveryFieldIsRefusedOnEveryKindThatLacksIt)
+{
+    using platform::ControlKind;
+    const struct {
+        ControlKind kind;
+        const char* name;
+    } kinds[] = {{ControlKind::edit, "edit"}, {ControlKind::memo, "memo"}, {ControlKind::track_bar, "track bar"},
+        {ControlKind::button, "button"}, {ControlKind::speed_button, "speed button"},
+        {ControlKind::check_box, "check box"}, {ControlKind::radio_button, "radio button"}};
+    const struct {
+        const char* field;
+        std::function<void(platform::LayoutControl&)> set; // to a value the backends can show
+        std::vector<ControlKind> taken_by;
+    } fields[] = {
+        {"text", [](auto& c) { c.text.push_back('x'); },
+            {ControlKind::edit, ControlKind::memo, ControlKind::button, ControlKind::speed_button,
+                ControlKind::check_box, ControlKind::radio_button}},
+        {"checked", [](auto& c) { c.checked = true; }, {ControlKind::check_box, ControlKind::radio_button}},
+        {"flat", [](auto& c) { c.flat = true; }, {ControlKind::speed_button}},
+        {"tab_changes_focus", [](auto& c) { c.tab_changes_focus = true; }, {ControlKind::memo}},
+        {"wraps", [](auto& c) { c.wraps = false; }, {ControlKind::memo}},
+        {"vertical_scroll_bar", [](auto& c) { c.vertical_scroll_bar = platform::ScrollBar::always_on; }, {ControlKind::memo}},
+        {"horizontal_scroll_bar", [](auto& c) { c.horizontal_scroll_bar = platform::ScrollBar::always_off; }, {ControlKind::memo}},
+        {"minimum", [](auto& c) { c.minimum = 1; }, {ControlKind::track_bar}},
+        {"maximum", [](auto& c) { c.maximum = 30; }, {ControlKind::track_bar}},
+        {"position", [](auto& c) { c.position = 15; }, {ControlKind::track_bar}},
+        {"line_size", [](auto& c) { c.line_size = 3; }, {ControlKind::track_bar}},
+        {"page_size", [](auto& c) { c.page_size = 3; }, {ControlKind::track_bar}},
+        {"ticks_below", [](auto& c) { c.ticks_below = true; }, {ControlKind::track_bar}},
+        {"tick_interval", [](auto& c) { c.tick_interval = 3; }, {ControlKind::track_bar}},
+        {"selection_start", [](auto& c) { c.selection_start = 11; }, {ControlKind::track_bar}},
+        {"selection_end", [](auto& c) { c.selection_end = 19; }, {ControlKind::track_bar}},
+    };
+    const platform::WindowLayout declared = Application->Layout("TTestForm");
+    EXPECT_NO_THROW(Application->Peer().form(declared, [] {})) << "the layout as declared builds";
+    for (const auto& field : fields) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(field.field) + " on a " + kind.name);
+            platform::WindowLayout layout = declared;
+            auto control = std::find_if(layout.description.controls.begin(), layout.description.controls.end(),
+                [&](const platform::LayoutControl& c) { return c.kind == kind.kind; });
+            ASSERT_NE(control, layout.description.controls.end()) << "the test layout has no control of this kind";
+            field.set(*control);
+            const auto& taken = field.taken_by;
+            if (std::find(taken.begin(), taken.end(), kind.kind) != taken.end()) {
+                EXPECT_NO_THROW(Application->Peer().form(layout, [] {}));
+                continue;
+            }
+            std::string names_the_control = control->name, names_the_field = " backend has no ";
+            names_the_control.append(": the ");
+            names_the_field.append(field.field).append(" for this kind of control");
+            expect_build_error([&] { Application->Peer().form(layout, [] {}); }, names_the_control);
+            expect_build_error([&] { Application->Peer().form(layout, [] {}); }, names_the_field);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // What the backend makes of a layout: every property the window descriptions carry, applied
-// once, on the layer's own test layout, and every field a kind of control cannot show refused
-// by name. (The converter's own tests check that the description holds what the .ui file
-// declares.)
+// once, on the layer's own test layout (forms_test.cpp has the fields a kind of control cannot
+// show refused by name). (The converter's own tests check that the description holds what the
+// .ui file declares.)
 #include "platform/Application.h"
 #include "platform/Codec.h"
 #include "platform/qt/QtForm.h"
@@ -16,9 +16,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
-#include <functional>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using platform::qt::widget_of;
 
@@ -174,55 +172,6 @@ TEST_F(Layout, TabMovesInTheDeclaredOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(reached, declared.tab_order);
-}
-
-// A layout that sets a field for a control of a kind that cannot show it is refused when the
-// window is built, naming the control and the field.
-TEST(LayoutRefusal, AFieldTheKindCannotShowIsRefusedByName)
-{
-    const struct {
-        const char* control;
-        const char* field;
-        std::function<void(platform::LayoutControl&)> set;
-    } cases[] = {
-        {"TrackBar1", "text", [](auto& c) { c.text.push_back('x'); }},
-        {"Edit1", "checked", [](auto& c) { c.checked = true; }},
-        {"Button1", "flat", [](auto& c) { c.flat = true; }},
-        {"Edit1", "tab_changes_focus", [](auto& c) { c.tab_changes_focus = true; }},
-        {"Edit1", "wraps", [](auto& c) { c.wraps = false; }},
-        {"CheckBox1", "vertical_scroll_bar", [](auto& c) { c.vertical_scroll_bar = platform::ScrollBar::always_on; }},
-        {"RadioButton1", "horizontal_scroll_bar", [](auto& c) { c.horizontal_scroll_bar = platform::ScrollBar::always_off; }},
-        {"Memo1", "minimum", [](auto& c) { c.minimum = 1; }},
-        {"Memo1", "maximum", [](auto& c) { c.maximum = 1; }},
-        {"Button1", "position", [](auto& c) { c.position = 1; }},
-        {"Edit1", "line_size", [](auto& c) { c.line_size = 2; }},
-        {"Edit1", "page_size", [](auto& c) { c.page_size = 2; }},
-        {"SpeedButton1", "ticks_below", [](auto& c) { c.ticks_below = true; }},
-        {"Memo1", "tick_interval", [](auto& c) { c.tick_interval = 3; }},
-        {"Edit1", "selection_start", [](auto& c) { c.selection_start = 1; }},
-        {"Edit1", "selection_end", [](auto& c) { c.selection_end = 1; }},
-    };
-    const platform::WindowLayout declared = Application->Layout("TTestForm");
-    EXPECT_NO_THROW(platform::qt::make_form(declared, [] {})) << "the layout as declared builds";
-    for (const auto& test : cases) {
-        SCOPED_TRACE(std::string(test.control) + "." + test.field);
-        platform::WindowLayout layout = declared;
-        bool found = false;
-        for (platform::LayoutControl& control : layout.description.controls) {
-            if (control.name == test.control) {
-                test.set(control);
-                found = true;
-            }
-        }
-        ASSERT_TRUE(found);
-        try {
-            platform::qt::make_form(layout, [] {});
-            ADD_FAILURE() << "the window was built";
-        } catch (const std::logic_error& error) {
-            const std::string says = std::string(test.control) + ": the Qt backend has no " + test.field;
-            EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
-        }
-    }
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "processor_sets.h"
 #include "support.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <thread>
@@ -19,24 +18,17 @@ namespace {
 using test::hold_this_thread;
 using test::processors_of;
 
-// Whether the thread `tid` is held to one processor of `cpus`.
-bool held_to_one_of(pid_t tid, const std::vector<int>& cpus)
-{
-    const std::vector<int> held = processors_of(tid);
-    return held.size() == 1 && std::find(cpus.begin(), cpus.end(), held.front()) != cpus.end();
-}
-
-// The UI thread, running the worker's calls as the application does (the share checked every
-// 5 ms), is moved from two processors to two others, again and again. Each time the worker is
-// held to the one it was on, a few calls later it is held to the one it is on now. (The UI thread
-// is held to two, not one, so that a worker let go, which may then run wherever the UI thread
-// may, is not taken for one held.) A machine so busy that the worker is let go instead, after a
-// move, shows nothing of that move; one move at least must show the follow.
+// The UI thread, running the worker's calls, is moved from one processor to another, again
+// and again: each time the worker is held to the one the UI thread was on, a few calls later
+// it is held to the one it is on now. Only the checks let a worker go (after which it may run
+// wherever the UI thread might when it was let go), and the application's checks come every
+// few milliseconds, longer than these calls take: here none come, so that a worker found on
+// the UI thread's processor is one held there.
 TEST(ProcessorShare, TheWorkerFollowsTheUIThreadToEachProcessorOnTheNextCalls)
 {
     const std::vector<int> allowed = processors_of(0);
-    if (allowed.size() < 4)
-        GTEST_SKIP() << "fewer than four processors";
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor";
     test::Watchdog watchdog(90s, "the processor share");
     platform::HandOffQueue queue;
     std::atomic<bool> stop{false}, finished{false};
@@ -47,36 +39,26 @@ TEST(ProcessorShare, TheWorkerFollowsTheUIThreadToEachProcessorOnTheNextCalls)
             queue.call(nullptr, [] {});
         finished = true;
     });
-    auto last_check = std::chrono::steady_clock::now();
-    auto run_calls = [&] {
-        queue.run_pending();
-        if (std::chrono::steady_clock::now() - last_check >= 5ms) {
-            queue.check_processor_share();
-            last_check = std::chrono::steady_clock::now();
-        }
-    };
-    auto pair = [&](int n) {
-        return std::vector<int>{allowed[2 * n % allowed.size()], allowed[(2 * n + 1) % allowed.size()]};
-    };
+    auto run_calls = [&] { queue.run_pending(); };
     constexpr std::uint64_t calls_to_follow = 20;
-    int followed = 0;
     for (int move = 0; move < 8; ++move) {
-        const std::vector<int> from = pair(move), to = pair(move + 1);
-        SCOPED_TRACE(testing::Message() << "from processors " << from[0] << "," << from[1] << " to " << to[0] << "," << to[1]);
-        hold_this_thread(from);
-        if (!test::eventually([&] { return held_to_one_of(tid, from); }, 10s, run_calls))
-            continue; // never held there: nothing to follow
-        hold_this_thread(to);
+        const int from = allowed[move % allowed.size()], to = allowed[(move + 1) % allowed.size()];
+        SCOPED_TRACE(testing::Message() << "from processor " << from << " to " << to);
+        hold_this_thread({from});
+        // A failure ends the moves, never the test: the worker must still be stopped.
+        if (!test::eventually([&] { return processors_of(tid) == std::vector<int>{from}; }, 10s, run_calls)) {
+            ADD_FAILURE() << "never held where the UI thread is";
+            break;
+        }
+        hold_this_thread({to});
         const std::uint64_t calls_at_move = queue.calls_run();
         if (!test::eventually([&] { return queue.calls_run() >= calls_at_move + calls_to_follow; }, 10s, run_calls)) {
             ADD_FAILURE() << "the calls stopped";
             break;
         }
-        EXPECT_FALSE(held_to_one_of(tid, from)) << "the worker stayed where the UI thread was, "
-                                                << queue.calls_run() - calls_at_move << " calls later";
-        followed += held_to_one_of(tid, to);
+        EXPECT_EQ(processors_of(tid), std::vector<int>{to}) << "where the worker may run, "
+                                                             << queue.calls_run() - calls_at_move << " calls later";
     }
-    EXPECT_GT(followed, 0) << "the worker never followed the UI thread";
     hold_this_thread(allowed);
     stop = true;
     // Wherever it was left, the worker may run anywhere to end.

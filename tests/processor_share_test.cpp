@@ -5,10 +5,12 @@
 #include "processor_sets.h"
 #include "support.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sched.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -44,15 +46,15 @@ private:
     std::thread thread_;
 };
 
-// The UI thread is held to two processors, then to two others: the worker is held to the one
-// of them the UI thread is on (let go, it would run on both). The processor share is checked
-// as the application checks it, which lets a worker go that a slow machine (a sanitizer) makes
-// late, and holds it again a second later.
+// The UI thread is held to one processor, then to another, and back: the worker is held to the
+// one the UI thread is on. The processor share is checked as the application checks it, which
+// lets a worker go that a slow machine (a sanitizer) makes late, and holds it again a few tens
+// of milliseconds later, where the UI thread is then.
 TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
 {
-    std::vector<int> allowed = processors_of(0);
-    if (allowed.size() < 4)
-        GTEST_SKIP() << "fewer than four processors";
+    const std::vector<int> allowed = processors_of(0);
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor";
     test::Watchdog watchdog(30s, "the hand-off");
     platform::HandOffQueue queue;
     std::atomic<bool> stop{false}, finished{false};
@@ -63,13 +65,10 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
             queue.call(nullptr, [] {});
         finished = true;
     });
-    for (std::vector<int> pair : {std::vector<int>{allowed[0], allowed[1]}, std::vector<int>{allowed[2], allowed[3]}}) {
-        SCOPED_TRACE(pair.front());
-        HeldTo ui(pair);
-        EXPECT_TRUE(test::eventually([&] {
-            std::vector<int> held = processors_of(tid);
-            return held.size() == 1 && std::find(pair.begin(), pair.end(), held.front()) != pair.end();
-        }, 10s, [&] {
+    for (int processor : {allowed[0], allowed[1], allowed[0]}) {
+        SCOPED_TRACE(processor);
+        HeldTo ui({processor});
+        EXPECT_TRUE(test::eventually([&] { return processors_of(tid) == std::vector<int>{processor}; }, 10s, [&] {
             queue.check_processor_share();
             queue.run_pending();
         })) << "the worker may run on " << processors_of(tid).size() << " processors";
@@ -226,6 +225,158 @@ TEST(HandOff, AUIThreadKeptFromItsLoopLeavesTheWorkerHeld)
     share.check(1);
     EXPECT_TRUE(share.shared());
     EXPECT_EQ(processors_of(tid).size(), 1u);
+}
+
+// The time a share counts its spans in, as the test drives it.
+std::chrono::steady_clock::time_point driven_now = std::chrono::steady_clock::time_point{} + 1h;
+std::chrono::steady_clock::time_point driven_clock()
+{
+    return driven_now;
+}
+
+// A share on the driven clock, checked every 5 ms of it as the application checks it.
+class DrivenShare {
+public:
+    using Duration = std::chrono::steady_clock::duration;
+    static constexpr auto check_interval = 5ms;
+    static constexpr auto judging_span = 40ms;
+
+    explicit DrivenShare(platform::os::ThreadId worker) : share(driven_clock), worker_(worker)
+    {
+        share.check(0);
+        share.call_from(worker_);
+    }
+    // One check: with `calls`, those of a shared processor came meanwhile, and a call from
+    // the worker follows it; without, none came.
+    void check(bool calls)
+    {
+        driven_now += check_interval;
+        if (calls)
+            calls_ += 25; // 5,000 a second
+        share.check(calls_);
+        if (calls)
+            share.call_from(worker_);
+    }
+    // Checks with (or without) calls until the share's state is `shared`; how long that took
+    // on the driven clock, or 10 s when it never came.
+    Duration until(bool shared, bool calls, const std::function<void()>& before_each_check = [] {})
+    {
+        const auto from = driven_now;
+        while (share.shared() != shared && driven_now - from < 10s) {
+            before_each_check();
+            check(calls);
+        }
+        return driven_now - from;
+    }
+    // Checks with calls for `span`.
+    void calls_for(Duration span, const std::function<void()>& before_each_check = [] {})
+    {
+        for (const auto until = driven_now + span; driven_now < until;) {
+            before_each_check();
+            check(true);
+        }
+    }
+
+    platform::ProcessorShare share;
+
+private:
+    platform::os::ThreadId worker_;
+    std::uint64_t calls_ = 0;
+};
+
+std::string in_ms(std::chrono::steady_clock::duration d)
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
+}
+
+// A worker starved again and again, each time soon after it was held again, is let go for one
+// judging span, then for twice as long each time, up to a second; once a hold has lasted, a
+// worker starved again is let go for one span again, also when that hold followed the UI
+// thread from processor to processor meanwhile (the hold is as old as its first processor).
+// Each hold is taken at the first check it is due at, whether calls come or not.
+TEST(ProcessorShare, AStarvedWorkerIsLetGoForGrowingSpansUntilAHoldLasts)
+{
+    SleepingWorker worker;
+    ASSERT_NE(worker.tid(), 0);
+    const std::vector<int> allowed = processors_of(0);
+    DrivenShare driven(worker.tid());
+    ASSERT_TRUE(driven.share.shared());
+    auto starve_and_let_go = [&] {
+        const auto starved_for = driven.until(false, false);
+        EXPECT_EQ(starved_for, DrivenShare::judging_span) << "let go after " << in_ms(starved_for) << " without a call";
+        EXPECT_EQ(processors_of(static_cast<pid_t>(worker.tid())), allowed) << "let go, it may run anywhere";
+    };
+    struct LetGo {
+        std::chrono::milliseconds expected;
+        bool calls; // whether calls come while it is let go
+    };
+    const LetGo growing[] = {{40ms, true}, {80ms, false}, {160ms, true}, {320ms, false}, {640ms, true},
+        {1000ms, false}, {1000ms, true}};
+    for (const LetGo& let_go : growing) {
+        SCOPED_TRACE(testing::Message() << "let go for " << let_go.expected.count() << " ms, calls " << let_go.calls);
+        starve_and_let_go();
+        const auto let_go_for = driven.until(true, let_go.calls);
+        EXPECT_GE(let_go_for, let_go.expected) << "held again after " << in_ms(let_go_for);
+        EXPECT_LT(let_go_for, let_go.expected + DrivenShare::check_interval) << "held again after " << in_ms(let_go_for);
+        EXPECT_EQ(processors_of(static_cast<pid_t>(worker.tid())).size(), 1u) << "held again";
+    }
+    // A hold that lasts two judging spans, the UI thread moving between two processors
+    // at each check (the worker following it), then a starved span.
+    int check = 0;
+    driven.calls_for(2 * DrivenShare::judging_span, [&] {
+        test::hold_this_thread({allowed[check++ % 2]});
+    });
+    test::hold_this_thread(allowed);
+    ASSERT_TRUE(driven.share.shared());
+    starve_and_let_go();
+    const auto let_go_for = driven.until(true, true);
+    EXPECT_EQ(let_go_for, DrivenShare::judging_span) << "after a hold that lasted, held again after " << in_ms(let_go_for);
+}
+
+// A new worker's calls: the worker before it, held until then, may run anywhere again.
+TEST(ProcessorShare, ANewWorkersPredecessorRunsAnywhereAgain)
+{
+    SleepingWorker first, second;
+    ASSERT_NE(first.tid(), 0);
+    ASSERT_NE(second.tid(), 0);
+    const std::vector<int> allowed = processors_of(0);
+    platform::ProcessorShare share;
+    share.call_from(first.tid());
+    ASSERT_EQ(processors_of(static_cast<pid_t>(first.tid())).size(), 1u);
+    share.call_from(second.tid());
+    EXPECT_TRUE(share.shared());
+    EXPECT_EQ(processors_of(static_cast<pid_t>(second.tid())).size(), 1u);
+    EXPECT_EQ(processors_of(static_cast<pid_t>(first.tid())), allowed);
+}
+
+// A thread number that is another program's (an ended worker's number may have gone to one):
+// the system's hold refuses it, and its set stays as that program made it.
+TEST(ProcessorHold, AnotherProgramsThreadIsNeitherHeldNorLetGo)
+{
+    const std::vector<int> allowed = processors_of(0);
+    if (allowed.size() < 2)
+        GTEST_SKIP() << "one processor";
+    const pid_t other = fork();
+    if (other == 0) {
+        for (;;)
+            pause();
+    }
+    ASSERT_GT(other, 0);
+    // This thread on another processor than the other program, so that a let-go would show.
+    test::hold_this_thread({allowed.back()});
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(allowed.front(), &set);
+        EXPECT_EQ(sched_setaffinity(other, sizeof set, &set), 0);
+    }
+    EXPECT_FALSE(platform::os::hold_to_processor(other, allowed.back()));
+    EXPECT_EQ(processors_of(other), std::vector<int>{allowed.front()}) << "held by the hold";
+    platform::os::let_run_anywhere(other);
+    EXPECT_EQ(processors_of(other), std::vector<int>{allowed.front()}) << "let run where this thread may";
+    test::hold_this_thread(allowed);
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
 }
 
 TEST(HandOff, AWorkerThatCannotBeHeldIsLeftAsItWas)

@@ -157,9 +157,9 @@ TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
     EXPECT_EQ(std::string(form.Memo1->Text), "x\r\ny\r\nz");
 }
 
-// A layout that sets a field the backend cannot show is refused when the window is built,
-// naming the control (or the window) and the field: one that the control's kind lacks on every
-// backend, and one that Windows' own controls lack.
+// A layout that sets a field Windows' own controls cannot show as it sets it is refused when
+// the window is built, naming the control (or the window) and the field (forms_test.cpp has
+// the fields a kind of control lacks on every backend).
 TEST(LayoutRefusal, AFieldTheBackendCannotShowIsRefusedByName)
 {
     const struct {
@@ -167,10 +167,6 @@ TEST(LayoutRefusal, AFieldTheBackendCannotShowIsRefusedByName)
         const char* field;
         std::function<void(platform::LayoutDescription&, platform::LayoutControl&)> set;
     } cases[] = {
-        {"TrackBar1", "text", [](auto&, auto& c) { c.text = "x"; }},
-        {"Edit1", "checked", [](auto&, auto& c) { c.checked = true; }},
-        {"Button1", "flat", [](auto&, auto& c) { c.flat = true; }},
-        {"Edit1", "tick_interval", [](auto&, auto& c) { c.tick_interval = 3; }},
         {"Memo1", "tab_changes_focus", [](auto&, auto& c) { c.tab_changes_focus = false; }},
         {"Memo1", "vertical_scroll_bar", [](auto&, auto& c) { c.vertical_scroll_bar = platform::ScrollBar::as_needed; }},
         {"Memo1", "horizontal_scroll_bar", [](auto&, auto& c) { c.horizontal_scroll_bar = platform::ScrollBar::as_needed; }},

@@ -14,6 +14,15 @@ set_target_properties(tramzel-core-tests PROPERTIES CROSSCOMPILING_EMULATOR
     "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
 add_test(NAME CoreTests.UnderWine COMMAND tramzel-core-tests)
 set_tests_properties(CoreTests.UnderWine PROPERTIES LABELS core TIMEOUT 600)
+# The clock in a zone east of UTC and in one west of it (Wine's own zone is the host's, UTC).
+foreach(zone east:Asia/Vladivostok west:America/New_York)
+    string(REPLACE ":" ";" zone ${zone})
+    list(GET zone 0 side)
+    list(GET zone 1 name)
+    add_test(NAME CoreTests.ClockUnderWineZone.${side} COMMAND tramzel-core-tests --gtest_filter=Clock.*)
+    set_tests_properties(CoreTests.ClockUnderWineZone.${side} PROPERTIES LABELS core TIMEOUT 300
+        ENVIRONMENT "WINE_ZONE=${name};TRAMZEL_TEST_ZONE=${side}" RESOURCE_LOCK wine-prefix)
+endforeach()
 
 # The backend's windows at each screen's dpi, in a program that carries the program's manifest.
 set(manifest_rc ${CMAKE_CURRENT_BINARY_DIR}/program_manifest.rc)
