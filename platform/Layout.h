@@ -3,6 +3,8 @@
 // their controls and handlers by it, and every backend builds the window from it alone.
 #pragma once
 
+#include "platform/Shortcut.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ struct LayoutControl {
     bool checked = false;
     bool flat = false;       // drawn raised only under the mouse
     bool takes_focus = true;
+    Shortcut shortcut;              // a button: the key that clicks it
     bool tab_changes_focus = false; // a memo: Tab moves on rather than typing a tab
     bool wraps = true;              // a memo: lines wrap at the control's width
     ScrollBar vertical_scroll_bar = ScrollBar::as_needed;
@@ -87,6 +90,7 @@ struct LayoutDescription {
     bool system_menu = false;   // the title bar's buttons: the system menu and close,
     bool minimize_button = false; // minimise, maximise
     bool maximize_button = false;
+    Shortcut close_shortcut; // the key that closes the window, as its close button does
     std::vector<EventBinding> events;
     std::vector<LayoutControl> controls; // in the description's order, which is the stacking order
     std::vector<std::string> tab_order;

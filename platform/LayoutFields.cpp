@@ -18,6 +18,7 @@ const char* field_the_kind_lacks(const LayoutControl& control)
         {"checked", control.checked != unset.checked,
             kind == ControlKind::check_box || kind == ControlKind::radio_button},
         {"flat", control.flat != unset.flat, kind == ControlKind::speed_button},
+        {"shortcut", static_cast<bool>(control.shortcut), kind == ControlKind::button || kind == ControlKind::speed_button},
         {"tab_changes_focus", control.tab_changes_focus != unset.tab_changes_focus, memo},
         {"wraps", control.wraps != unset.wraps, memo},
         {"vertical_scroll_bar", control.vertical_scroll_bar != unset.vertical_scroll_bar, memo},

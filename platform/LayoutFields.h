@@ -1,6 +1,6 @@
 // Which fields of the layout each kind of control takes: what every control takes (its place,
 // font, colours, visibility, accessible name, whether it takes the focus) and what only some
-// kinds can show. A backend refuses, when it builds the window, a layout that sets a field for a
+// kinds can show (a button's shortcut among them). A backend refuses, when it builds the window, a layout that sets a field for a
 // control that cannot show it, rather than show the window without it.
 #pragma once
 

@@ -5,7 +5,8 @@ X server of its own.  usage: assistive_technology.py PROGRAM SCENARIO
   kinds   an accessibility action on «Все символы» makes the strip receive any byte
   quiet   the moving strip tells of its text changes alone, no caret moves, wherever the
           user's caret stands
-  names   the application is «Трамзель» and its three windows are frames
+  names   the application is «Трамзель», its three windows are frames, and the flat buttons
+          tell of their keys
 """
 import os
 import subprocess
@@ -117,8 +118,12 @@ def names(app):
     if app.name != "Трамзель":
         fail("the application is called %r" % app.name)
     main = app.getChildAtIndex(0)
-    for button, title in (("О программе...", "О программе..."), ("Исходники", "Исходник")):
-        find(main, pyatspi.ROLE_PUSH_BUTTON, button).queryAction().doAction(0)
+    for button, title, key in (("О программе...", "О программе...", "F1"), ("Исходники", "Исходник", "Ctrl+U")):
+        action = find(main, pyatspi.ROLE_PUSH_BUTTON, button).queryAction()
+        # The flat buttons take no focus: a screen reader tells of the window's key for each.
+        if action.getKeyBinding(0) != key:
+            fail("the button %s tells of the key %r, not %s" % (button, action.getKeyBinding(0), key))
+        action.doAction(0)
         if not eventually(lambda: any(app.getChildAtIndex(i).name == title for i in range(app.childCount))):
             fail("no window %s appeared" % title)
     windows = [(app.getChildAtIndex(i).getRoleName(), app.getChildAtIndex(i).name) for i in range(app.childCount)]

@@ -10,7 +10,7 @@ trap 'kill $server 2>/dev/null; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 [ -s "$display_file" ] || { echo "assistive technology: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(cat "$display_file")
-# The bus launcher reads no settings of the user's.
+# The bus launcher reads no settings of the user's, and makes its bus in this folder.
 export XDG_RUNTIME_DIR=$(mktemp -d)
 trap 'kill $server 2>/dev/null; rm -rf "$display_file" "$XDG_RUNTIME_DIR"' EXIT
 
@@ -18,10 +18,18 @@ dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     launcher=$!
     trap "kill $launcher 2>/dev/null" EXIT
+    address=
     for _ in $(seq 100); do
-        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null) && break
         sleep 0.1
     done
+    address=${address#"${address%%[! ]*}"}
+    # The launcher makes its bus in the runtime folder: without one of the test'"'"'s own it would
+    # be where every process of the user looks (~/.cache/at-spi), and parallel tests would meet.
+    case $address in
+        *"path=$XDG_RUNTIME_DIR/"*) ;;
+        *) echo "assistive technology: the accessibility bus is not the test'"'"'s own: ${address:-none}"; exit 1 ;;
+    esac
     /usr/bin/python3 "$0" "$1" "$2"
 ' "$here/assistive_technology.py" "$1" "$2" 2>&1 | grep -v "Failed to set fd limit\|Activating service\|Successfully activated\|SpiRegistry daemon"
 exit "${PIPESTATUS[0]}"

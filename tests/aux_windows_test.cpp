@@ -88,6 +88,46 @@ TEST_F(AuxWindows, TheFlatButtonsOpenTheWindowsAndClosingHidesThemAsTheUserLeftT
     }
 }
 
+// A person at the keyboard alone reaches both windows: F1 opens About and Ctrl+U Sources from
+// each tab stop of the main window (the flat buttons take no focus), and Escape closes either
+// as its close button does. In a line box Ctrl+U opens Sources rather than deleting the line.
+TEST_F(AuxWindows, TheirKeysOpenThemFromEveryTabStopAndEscapeClosesThem)
+{
+    struct Opens {
+        const char* key_name;
+        drive::Key key;
+        unsigned modifiers;
+        TForm* form;
+        TMemo* memo;
+    };
+    const Opens windows[] = {{"F1", drive::Key::f1, drive::none, Form3, Form3->Memo1},
+        {"Ctrl+U", drive::Key::u, drive::control, Form4, Form4->Memo1}};
+    const std::pair<const char*, TControl*> tab_stops[] = {{"Edit1", Form1->Edit1}, {"TrackBar1", Form1->TrackBar1},
+        {"Edit2", Form1->Edit2}, {"Memo1", Form1->Memo1}, {"RadioButton1", Form1->RadioButton1},
+        {"CheckBox1", Form1->CheckBox1}};
+    // The copy box holds typed text that a line box's own Ctrl+U would delete.
+    drive::type(Form1->Edit2, u"kept");
+    const int slider = drive::position(Form1->TrackBar1);
+    for (const Opens& o : windows) {
+        for (auto [stop, control] : tab_stops) {
+            SCOPED_TRACE(std::string(o.key_name) + " on " + stop);
+            Form1->Show();
+            ASSERT_TRUE(drive::comes_to_front(Form1));
+            drive::focus(control);
+            drive::key(control, o.key, o.modifiers);
+            ASSERT_TRUE(run_until([&] { return static_cast<bool>(o.form->Visible); })) << "the window did not open";
+            EXPECT_TRUE(drive::comes_to_front(o.form));
+            drive::focus(o.memo);
+            drive::key(o.memo, drive::Key::escape);
+            ASSERT_TRUE(run_until([&] { return !o.form->Visible; })) << "Escape did not close it";
+        }
+    }
+    EXPECT_EQ(drive::shown(Form1->Edit2), u"kept");
+    EXPECT_EQ(drive::position(Form1->TrackBar1), slider);
+    EXPECT_FALSE(Form3->Visible || Form4->Visible);
+    EXPECT_FALSE(Application->Terminated);
+}
+
 TEST_F(AuxWindows, EachButtonShowsItsMemoAndOnlyThat)
 {
     TMemo* memos[] = {Form4->Memo1, Form4->Memo2, Form4->Memo3, Form4->Memo4};

@@ -560,6 +560,59 @@ std::string focused_text(Session& session)
     }
 }
 
+// At the keyboard alone: from each tab stop of the main window, reached by Tab from the strip,
+// F1 opens About and Ctrl+U Sources (even where Sources' button lies off the screen), Escape
+// closes each, and the copy box with the focus keeps what was typed into it through Ctrl+U.
+void the_windows_keys(Launched& launched)
+{
+    Session& session = launched.session;
+    // Keys typed before a window manager gives the window the keyboard go nowhere.
+    auto main_window_has_the_keyboard = [&](const std::string& when) {
+        if (launched.window_manager)
+            check(eventually([&] { return session.Focused(session.MainWindow()); }, 20s), "the main window did not get the keyboard " + when);
+    };
+    main_window_has_the_keyboard("as it started");
+    struct Opens {
+        const char* name;
+        std::initializer_list<KeySym> keys;
+        const platform::LayoutDescription& layout;
+    };
+    const Opens windows[] = {{"F1", {XK_F1}, places::about_window()}, {"Ctrl+U", {XK_Control_L, XK_u}, places::sources_window()}};
+    const char* tab_stops[] = {"Edit1", "TrackBar1", "Edit2", "Memo1", "RadioButton1", "CheckBox1"};
+    for (const Opens& o : windows) {
+        for (int tabs = 0; tabs < 6; ++tabs) {
+            const std::string where = std::string(o.name) + " on " + tab_stops[tabs];
+            click(launched, "Edit1");
+            // A copy of the strip's text once the program takes keys: those that come before it
+            // is ready for them would be lost.
+            check(focused_text(session) != "(no box)", where + ": the strip did not take the keyboard");
+            for (int i = 0; i < tabs; ++i)
+                session.Keys({XK_Tab});
+            const bool copy_box = std::string(tab_stops[tabs]) == "Edit2";
+            if (copy_box)
+                session.Type("kept");
+            session.Keys(o.keys);
+            Window window = 0;
+            check(eventually([&] { return (window = session.ShownWindow(o.layout.caption)) != 0; }, 20s),
+                where + ": " + o.layout.caption + " did not open");
+            // The window opened has the keyboard (under a window manager once it gives it).
+            if (launched.window_manager)
+                check(eventually([&] { return session.Focused(window); }, 20s), where + ": " + o.layout.caption + " did not get the keyboard");
+            session.Keys({XK_Escape});
+            check(eventually([&] { return session.ShownWindow(o.layout.caption) == 0; }, 20s),
+                where + ": Escape did not close " + o.layout.caption);
+            main_window_has_the_keyboard("back from " + o.layout.caption);
+            // The keyboard is back in the copy box, which kept what was typed.
+            if (copy_box) {
+                const std::string kept = focused_text(session);
+                check(kept.find("kept") != std::string::npos, where + ": the copy box holds " + kept);
+            }
+        }
+    }
+    std::printf("%s: from each of the 6 tab stops F1 opened About and Ctrl+U Sources, Escape closed each; the copy "
+                "box kept what was typed\n", launched.who);
+}
+
 // A window that is active again gives the keyboard back to the control that had it; one that
 // opens gives it to its first tab stop.
 void the_focus_comes_back(Launched& launched)
@@ -676,6 +729,8 @@ const Scenario shared[] = {
     {"slider-clicks", the_slider_pages_toward_a_click},
     {"other-windows", the_other_windows},
     {"focus", the_focus_comes_back},
+    {"keys", the_windows_keys},
+    {"keys-narrow-screen", the_windows_keys, nullptr, true},
     {"narrow-screen", a_window_wider_than_the_screen_starts_at_its_left, nullptr, true},
     {"small-screen", windows_fit_on_a_small_screen, "1600x1000x24"},
 };

@@ -68,8 +68,14 @@ Qt::Key qt_key(Key key)
         return Qt::Key_Return;
     case Key::tab:
         return Qt::Key_Tab;
+    case Key::escape:
+        return Qt::Key_Escape;
+    case Key::f1:
+        return Qt::Key_F1;
     case Key::c:
         return Qt::Key_C;
+    case Key::u:
+        return Qt::Key_U;
     case Key::v:
         return Qt::Key_V;
     }

@@ -65,7 +65,8 @@ class Converter(unittest.TestCase):
     def test_every_property_of_every_window_is_carried(self):
         # Where each of the window's own properties goes (BorderIcons: the title bar's buttons).
         form_fields = {"geometry": "geometry", "windowTitle": "caption", "font": "font", "Position": "position",
-                       "Color": "colour", "BorderStyle": "single_border", "BorderIcons": "system_menu"}
+                       "Color": "colour", "BorderStyle": "single_border", "BorderIcons": "system_menu",
+                       "CloseShortcut": "close_shortcut"}
         for path in LAYOUTS + [TEST_LAYOUT]:
             with self.subTest(path=os.path.basename(path)):
                 assigned = set()
@@ -117,6 +118,25 @@ class Converter(unittest.TestCase):
             with self.subTest(key=key):
                 self.assertEqual(values.get(key), value)
         self.assertEqual(c_string(values[("Memo1", "text")]), "первая\nвторая")
+
+    def test_shortcuts_are_read_as_designer_writes_them(self):
+        key = "platform::Shortcut{platform::Shortcut::Key::%s, %s, %s, %s, %s}"
+        cases = {
+            "F1": key % ("function", 1, "false", "false", "false"),
+            "F12": key % ("function", 12, "false", "false", "false"),
+            "Ctrl+U": key % ("character", ord("U"), "true", "false", "false"),
+            "Shift+Alt+7": key % ("character", ord("7"), "false", "true", "true"),
+            "Esc": key % ("escape", 0, "false", "false", "false"),
+        }
+        for text, expected in cases.items():
+            with self.subTest(text=text):
+                prop = ElementTree.fromstring('<property name="shortcut"><string>%s</string></property>' % text)
+                self.assertEqual(ui_layout.read_shortcut(prop), expected)
+        for text in ["Ctrl+u", "F13", "F0", "Meta+U", "Ctrl+Ctrl+U", "Ctrl+", "Escape", "U, V"]:
+            with self.subTest(text=text):
+                prop = ElementTree.fromstring('<property name="shortcut"><string>%s</string></property>' % text)
+                with self.assertRaises(ui_layout.LayoutError):
+                    ui_layout.read_shortcut(prop)
 
     def test_texts_come_back_whole_from_their_literals(self):
         for text in ["", "plain", 'quote " and \\ backslash', "??=trigraph", "Ёж\tя\n\u2400", "@UNIT1_H@"]:

@@ -129,8 +129,14 @@ WORD virtual_key(Key key)
         return VK_RETURN;
     case Key::tab:
         return VK_TAB;
+    case Key::escape:
+        return VK_ESCAPE;
+    case Key::f1:
+        return VK_F1;
     case Key::c:
         return 'C';
+    case Key::u:
+        return 'U';
     case Key::v:
         return 'V';
     }

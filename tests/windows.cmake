@@ -51,8 +51,13 @@ add_test(NAME Win32Controls.AccessibleNamesUnderWine COMMAND tramzel-win32-contr
 set_tests_properties(Win32Controls.AccessibleNamesUnderWine PROPERTIES ENVIRONMENT "WINE_RUN_DEBUG=fixme+oleacc"
     PASS_REGULAR_EXPRESSION [[SetHwndPropStr \([0-9A-F]+ 4294967292 0 {608d3df8-8128-4aa7-a428-f55e49267291} L"\\0421\\0442\\0440\\043e\\043a\\0430"\)]]
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+# The same for the flat button's key, MSAA's keyboard shortcut.
+add_test(NAME Win32Controls.AccessibleKeysUnderWine COMMAND tramzel-win32-controls-tests --gtest_filter=AccessibleNames.*)
+set_tests_properties(Win32Controls.AccessibleKeysUnderWine PROPERTIES ENVIRONMENT "WINE_RUN_DEBUG=fixme+oleacc"
+    PASS_REGULAR_EXPRESSION [[SetHwndPropStr \([0-9A-F]+ 4294967292 0 {7d9bceee-7d1e-4979-9382-5180f4172c34} L"Ctrl\+Shift\+F5"\)]]
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
 set_tests_properties(Win32Controls.UnderWine Win32Controls.WorkAreaUnderWine Win32Controls.AccessibleNamesUnderWine
-    PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
+    Win32Controls.AccessibleKeysUnderWine PROPERTIES LABELS window TIMEOUT 300 RESOURCE_LOCK wine-prefix)
 
 # A native Windows program that needs no DLL beyond Windows' own: a 32-bit GUI program.
 find_program(MINGW_OBJDUMP i686-w64-mingw32-objdump)

@@ -119,6 +119,31 @@ def read_font(prop):
                                                "true" if font.get("italic") == "true" else "false")
 
 
+SHORTCUT_MODIFIERS = {"Ctrl": "control", "Shift": "shift", "Alt": "alt"}
+
+
+def read_shortcut(prop):
+    """A key as Qt Designer writes a key sequence ("Ctrl+U", "F1", "Esc"): one key, after the
+    modifiers held with it, of the keys both backends know."""
+    text = read_string(prop)
+    *modifiers, key = text.split("+")
+    held = set()
+    for modifier in modifiers:
+        if modifier not in SHORTCUT_MODIFIERS or modifier in held:
+            raise LayoutError("the shortcut %s has the modifier %r, which the converter does not know" % (text, modifier))
+        held.add(modifier)
+    if len(key) == 1 and (key.isdigit() or "A" <= key <= "Z"):
+        kind, code = "character", str(ord(key))
+    elif key.startswith("F") and key[1:].isdigit() and 1 <= int(key[1:]) <= 12 and key[1] != "0":
+        kind, code = "function", key[1:]
+    elif key == "Esc":
+        kind, code = "escape", "0"
+    else:
+        raise LayoutError("the shortcut %s has the key %r, which the converter does not know" % (text, key))
+    flags = ", ".join("true" if name in held else "false" for name in SHORTCUT_MODIFIERS)
+    return "platform::Shortcut{platform::Shortcut::Key::%s, %s, %s}" % (kind, code, flags)
+
+
 def border_icons(prop):
     icons = [icon.strip() for icon in read_string(prop).split(",") if icon.strip()]
     known = {"biSystemMenu": "system_menu", "biMinimize": "minimize_button", "biMaximize": "maximize_button"}
@@ -157,6 +182,7 @@ CONTROL_PROPERTIES = {
     "autoRaise": ("flat", lambda p: "true" if read_bool(p) else "false"),
     "focusPolicy": ("takes_focus", lambda p: read_enum(p, {"Qt::NoFocus": "false", "Qt::StrongFocus": "true",
                                                            "Qt::TabFocus": "true", "Qt::ClickFocus": "true"})),
+    "shortcut": ("shortcut", read_shortcut),
     "tabChangesFocus": ("tab_changes_focus", lambda p: "true" if read_bool(p) else "false"),
     "lineWrapMode": ("wraps", lambda p: read_enum(p, {"QPlainTextEdit::WidgetWidth": "true",
                                                       "QPlainTextEdit::NoWrap": "false"})),
@@ -182,12 +208,13 @@ CLASS_PROPERTIES = {
                                            "verticalScrollBarPolicy", "horizontalScrollBarPolicy"},
     "TrackBarWidget": COMMON_PROPERTIES | {"minimum", "maximum", "value", "singleStep", "pageStep",
                                            "tickPosition", "tickInterval", "selStart", "selEnd"},
-    "QPushButton": COMMON_PROPERTIES | {"text"},
-    "QToolButton": COMMON_PROPERTIES | {"text", "autoRaise", "focusPolicy"},
+    "QPushButton": COMMON_PROPERTIES | {"text", "shortcut"},
+    "QToolButton": COMMON_PROPERTIES | {"text", "shortcut", "autoRaise", "focusPolicy"},
     "QCheckBox": COMMON_PROPERTIES | {"text", "checked"},
     "QRadioButton": COMMON_PROPERTIES | {"text", "checked"},
 }
-FORM_PROPERTIES = {"geometry", "windowTitle", "font", "Position", "Color", "BorderStyle", "BorderIcons"}
+FORM_PROPERTIES = {"geometry", "windowTitle", "font", "Position", "Color", "BorderStyle", "BorderIcons",
+                   "CloseShortcut"}
 # Elements of a .ui file that declare nothing a backend shows.
 IGNORED_ELEMENTS = {"resources", "connections", "customwidgets"}
 
@@ -265,6 +292,11 @@ def description(path):
             lines.append("d.single_border = %s;" % border_style(child))
         elif prop == "BorderIcons":
             icons.update(border_icons(child))
+        elif prop == "CloseShortcut":
+            try:
+                lines.append("d.close_shortcut = %s;" % read_shortcut(child))
+            except LayoutError as error:
+                raise LayoutError("%s.%s: %s" % (name, prop, error))
     lines += ["d.%s = %s;" % (field, value) for field, value in icons.items()]
     if events:
         lines.append("d.events = {%s};" % ", ".join(events))

@@ -14,12 +14,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
@@ -115,6 +118,33 @@ void refuse_what_the_kind_lacks(const LayoutControl& control)
     if (const char* field = field_the_kind_lacks(control))
         throw std::logic_error(control.name + ": the Qt backend has no " + field + " for this kind of control");
 }
+
+QKeySequence key_sequence(const Shortcut& shortcut)
+{
+    return QKeySequence(QString::fromStdString(shortcut_text(shortcut)), QKeySequence::PortableText);
+}
+
+// The window's own keys come before a control's binding of the same key: a line box would take
+// Ctrl+U to delete its line (QKeySequence::DeleteCompleteLine), and the window's Ctrl+U would
+// never fire while one has the focus, as a native edit box, which has no such binding, lets it.
+class WindowKeysFirst : public QObject {
+public:
+    WindowKeysFirst(QObject* owner, QList<QKeySequence> keys) : QObject(owner), keys_(std::move(keys)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        if (!keys_.contains(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+            return false;
+        // Not the control's: the shortcut goes on to the window's.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QList<QKeySequence> keys_;
+};
 
 // A click on an edit box: the left button released over it.
 class ClickFilter : public QObject {
@@ -352,6 +382,9 @@ public:
         : Control(button, layout, std::move(callbacks)), button_(button)
     {
         button_->setText(QString::fromStdString(layout.text));
+        // Qt tells assistive technology of it as the button's key binding.
+        if (layout.shortcut)
+            button_->setShortcut(key_sequence(layout.shortcut));
         if (auto* speed_button = qobject_cast<QToolButton*>(button_))
             speed_button->setAutoRaise(layout.flat);
         // Checked before the peer hears of changes: the layout's check is no click.
@@ -464,6 +497,9 @@ public:
         }
         for (std::size_t i = 1; i < declared.tab_order.size(); ++i)
             QWidget::setTabOrder(made(declared.tab_order[i - 1]), made(declared.tab_order[i]));
+        if (declared.close_shortcut)
+            new QShortcut(key_sequence(declared.close_shortcut), window_.get(), window_.get(), &QWidget::close);
+        put_window_keys_first(declared);
         window_->setWindowFlags(window_flags(declared));
         if (declared.system_menu && !declared.minimize_button && !declared.maximize_button && on_wayland())
             add_title_bar(*window_);
@@ -515,6 +551,22 @@ public:
     FormWindow* window() const { return window_.get(); }
 
 private:
+    void put_window_keys_first(const LayoutDescription& declared)
+    {
+        QList<QKeySequence> keys;
+        if (declared.close_shortcut)
+            keys.append(key_sequence(declared.close_shortcut));
+        for (const LayoutControl& control : declared.controls) {
+            if (control.shortcut)
+                keys.append(key_sequence(control.shortcut));
+        }
+        if (keys.isEmpty())
+            return;
+        auto* filter = new WindowKeysFirst(window_.get(), keys);
+        for (const auto& control : made_)
+            control.second->installEventFilter(filter);
+    }
+
     QWidget* made(const std::string& name) const
     {
         auto widget = std::find_if(made_.begin(), made_.end(), [&](const auto& control) { return control.first == name; });

@@ -1,4 +1,4 @@
-// The controls' names for assistive technology, through oleacc's dynamic annotation.
+// The controls' names and keys for assistive technology, through oleacc's dynamic annotation.
 #include "platform/win32/Accessibility.h"
 
 #include "platform/win32/Text.h"
@@ -33,19 +33,29 @@ void AccessibleNames::open()
         services_ = nullptr;
 }
 
-HRESULT AccessibleNames::name(HWND control, const std::u16string& name)
+HRESULT AccessibleNames::annotate(HWND control, const MSAAPROPID& property, const std::u16string& text)
 {
     if (!services_)
         return E_NOINTERFACE;
-    return services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, wide(name));
+    return services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, wide(text));
+}
+
+HRESULT AccessibleNames::name(HWND control, const std::u16string& name)
+{
+    return annotate(control, PROPID_ACC_NAME, name);
+}
+
+HRESULT AccessibleNames::keyboard_shortcut(HWND control, const std::u16string& key)
+{
+    return annotate(control, PROPID_ACC_KEYBOARDSHORTCUT, key);
 }
 
 void AccessibleNames::forget(HWND control)
 {
     if (!services_)
         return;
-    MSAAPROPID named = PROPID_ACC_NAME;
-    services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &named, 1);
+    MSAAPROPID given[] = {PROPID_ACC_NAME, PROPID_ACC_KEYBOARDSHORTCUT};
+    services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, given, 2);
 }
 
 } // namespace platform::win32

@@ -145,6 +145,10 @@ Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
         basis.names.name(window_, from_utf8(basis.layout.accessible_name));
         named_by_ = &basis.names;
     }
+    if (basis.layout.shortcut) {
+        basis.names.keyboard_shortcut(window_, from_utf8(shortcut_text(basis.layout.shortcut)));
+        named_by_ = &basis.names;
+    }
 }
 
 Native::~Native()

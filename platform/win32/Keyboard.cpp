@@ -8,8 +8,9 @@
 
 namespace platform::win32 {
 
-KeyboardNavigation::KeyboardNavigation(State& state, HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios)
-    : state_(state), window_(window), tab_order_(std::move(tab_order)), radios_(std::move(radios))
+KeyboardNavigation::KeyboardNavigation(State& state, HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios,
+    std::vector<WindowKey> keys)
+    : state_(state), window_(window), tab_order_(std::move(tab_order)), radios_(std::move(radios)), keys_(std::move(keys))
 {
     state_.keyboards[window_] = this;
 }
@@ -66,6 +67,44 @@ void KeyboardNavigation::give_focus_back()
         SetFocus(control);
 }
 
+namespace {
+
+WPARAM virtual_key_of(const Shortcut& shortcut)
+{
+    switch (shortcut.key) {
+    case Shortcut::Key::character: return static_cast<WPARAM>(shortcut.code); // 'A' to 'Z' and '0' to '9' are their own
+    case Shortcut::Key::function: return static_cast<WPARAM>(VK_F1 + shortcut.code - 1);
+    case Shortcut::Key::escape: return VK_ESCAPE;
+    case Shortcut::Key::none: break;
+    }
+    return 0;
+}
+
+bool held(int virtual_key)
+{
+    return (GetKeyState(virtual_key) & 0x8000) != 0;
+}
+
+} // namespace
+
+bool KeyboardNavigation::window_key(WPARAM virtual_key)
+{
+    auto pressed = std::find_if(keys_.begin(), keys_.end(), [&](const WindowKey& key) {
+        return virtual_key_of(key.key) == virtual_key && key.key.control == held(VK_CONTROL)
+            && key.key.shift == held(VK_SHIFT) && key.key.alt == held(VK_MENU);
+    });
+    if (pressed == keys_.end())
+        return false;
+    // The button's click comes as a click on it does, without the focus, which a flat button
+    // never takes.
+    if (!pressed->button)
+        SendMessageW(window_, WM_CLOSE, 0, 0);
+    else if (IsWindowVisible(pressed->button) && IsWindowEnabled(pressed->button))
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(pressed->button), BN_CLICKED),
+            reinterpret_cast<LPARAM>(pressed->button));
+    return true;
+}
+
 // The control that Tab reaches from `from` (from before the first, when `from` is none of the
 // tab order): a visible and enabled one, and of the radio buttons the checked one only.
 HWND KeyboardNavigation::tab_stop_after(HWND from, bool backward) const
@@ -97,6 +136,10 @@ bool dialog_message(const State& state, MSG& message)
     if (!root || window == state.keyboards.end())
         return false;
     KeyboardNavigation& keyboard = *window->second;
+    // Before the control sees the key, and before TranslateMessage makes a character of it: an
+    // edit box would type Ctrl+U's control character.
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && keyboard.window_key(message.wParam))
+        return true;
     // Tab and the arrows among radio buttons follow the layout's order and the screen's, which
     // are not the order the controls are stacked in.
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {

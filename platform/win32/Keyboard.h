@@ -1,7 +1,8 @@
 // Keyboard navigation in a window, as Windows' dialog manager does it for its dialogs and a
 // window does not by itself: Tab through the layout's tab order, the radio group entered at its
 // checked button and walked with the arrows in the screen's order, the focus kept while the
-// window is inactive and given back when it is active again, and the dialog keys.
+// window is inactive and given back when it is active again, the window's own keys (a button's,
+// its closing's) wherever the focus is, and the dialog keys.
 #pragma once
 
 #include "platform/win32/State.h"
@@ -12,11 +13,18 @@
 
 namespace platform::win32 {
 
+// A key of the window's own: it clicks `button`, or with none closes the window.
+struct WindowKey {
+    Shortcut key;
+    HWND button;
+};
+
 class KeyboardNavigation {
 public:
     // `tab_order`: the controls Tab goes through, in order; `radios`: the window's radio
-    // buttons, one group.
-    KeyboardNavigation(State& state, HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios);
+    // buttons, one group; `keys`: the window's own keys.
+    KeyboardNavigation(State& state, HWND window, std::vector<HWND> tab_order, std::vector<HWND> radios,
+        std::vector<WindowKey> keys);
     ~KeyboardNavigation();
     KeyboardNavigation(const KeyboardNavigation&) = delete;
     KeyboardNavigation& operator=(const KeyboardNavigation&) = delete;
@@ -33,6 +41,9 @@ public:
     // The window is active again, or has the focus: the kept control gets it back; one that has
     // none to give back (it opens, or that control is hidden now) gives it to its first tab stop.
     void give_focus_back();
+    // A key pressed (WM_KEYDOWN, WM_SYSKEYDOWN with Alt) that is one of the window's own works
+    // it, as a click on its button or on the close button does; gives whether it was one.
+    bool window_key(WPARAM virtual_key);
 
 private:
     HWND tab_stop_after(HWND from, bool backward) const;
@@ -42,6 +53,7 @@ private:
     HWND window_;
     std::vector<HWND> tab_order_;
     std::vector<HWND> radios_;
+    std::vector<WindowKey> keys_;
     HWND focused_ = nullptr;
 };
 

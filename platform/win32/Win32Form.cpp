@@ -83,7 +83,7 @@ public:
             if (control.kind == ControlKind::radio_button)
                 radios_.push_back(child);
         }
-        keyboard_.emplace(state_, window_, tab_order(), radios_);
+        keyboard_.emplace(state_, window_, tab_order(), radios_, window_keys());
         // Made on a screen of another dpi than the system's, the window is laid out for its own.
         if (const int dpi = window_dpi(window_, dpi_); dpi != dpi_) {
             rescale(dpi);
@@ -140,6 +140,18 @@ private:
                 order.push_back(child);
         }
         return order;
+    }
+
+    std::vector<WindowKey> window_keys() const
+    {
+        std::vector<WindowKey> keys;
+        if (layout_.close_shortcut)
+            keys.push_back({layout_.close_shortcut, nullptr});
+        for (const LayoutControl& control : layout_.controls) {
+            if (control.shortcut)
+                keys.push_back({control.shortcut, made_.at(control.name)});
+        }
+        return keys;
     }
 
     // Checking one radio button unchecks the window's others.
