@@ -193,10 +193,13 @@ public:
                     run_woken(true);
                     continue;
                 }
-                // A message first, which may open a loop of its own (a window moved, a message
-                // box): that loop takes the batch by the wake message, as it takes any.
-                batch_due_ = false;
-                post_wake();
+                // A message to a window first, which may open a loop of its own (a window
+                // moved, a message box): that loop takes the batch by the wake message, as it
+                // takes any. The hidden window's own (the timers', the quit's) open none.
+                if (message.hwnd != helper_) {
+                    batch_due_ = false;
+                    post_wake();
+                }
             } else if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
                 break;
             }
