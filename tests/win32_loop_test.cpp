@@ -169,7 +169,7 @@ TEST(Timer, RestartedFromItsFiringKeepsFiringAndStoppedThereFiresNoMore)
         });
         timer->start(c.first_ms);
         reference->start(c.first_ms);
-        const bool enough = test::eventually([&] { return beside >= 12 && (!c.keeps_firing || firings >= 5); }, 10s,
+        const bool enough = test::eventually([&] { return beside >= 12 && (!c.keeps_firing || firings >= 5); }, 5s,
             [] {
                 MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
                 Application->ProcessMessages();
