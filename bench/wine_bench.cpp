@@ -2,6 +2,9 @@
 // two-thread hand-off that looks at the message queue once a round, measured in the same run;
 // the strip's characters a second at three slider positions against the rate law; medians of
 // three samples each, interleaved.
+//   wine-bench.exe                      every figure
+//   wine-bench.exe POSITION SECONDS     the loop at one slider position, for a trace of its
+//                                       requests to wineserver (bench/wine_requests.sh): the ticks
 #include "Product.h"
 #include "StreamRules.h"
 #include "Unit1.h"
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,12 +76,12 @@ double bare_hand_offs_per_s()
 
 // The program's own message loop, as it runs in the program, for one sample: a timer ends it.
 // Gives the sample's length in seconds.
-double run_the_message_loop()
+double run_the_message_loop(Clock::duration length = sample)
 {
     platform::ApplicationPeer& loop = Application->Peer();
     auto end = loop.timer([&loop] { loop.quit(); });
     const auto start = Clock::now();
-    end->start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sample).count()));
+    end->start(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(length).count()));
     loop.run(Form1->Peer());
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -100,9 +104,20 @@ double characters_per_s(int position)
     return (potok->TMax - first) / period / seconds;
 }
 
+// The ticks made in `seconds` at slider position `position`, and what they came to.
+void run_at(int position, int seconds)
+{
+    Form1->TrackBar1->Position = position;
+    const auto before = platform::hand_offs().calls_run();
+    const double length = run_the_message_loop(std::chrono::seconds(seconds));
+    const auto ticks = platform::hand_offs().calls_run() - before;
+    std::printf("wine_ticks_at_%d %llu in %.2f s (%.0f a second)\n", position,
+        static_cast<unsigned long long>(ticks), length, ticks / length);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     TApplication application(tramzel_product());
     Application->Initialize();
@@ -110,6 +125,11 @@ int main()
     Application->CreateForm(Form3);
     Application->CreateForm(Form4);
     Form1->Show();
+    if (argc == 3) {
+        run_at(std::atoi(argv[1]), std::atoi(argv[2]));
+        Application->DestroyForms();
+        return 0;
+    }
     std::vector<double> bare, ticks;
     for (int round = 0; round < 3; ++round) {
         bare.push_back(bare_hand_offs_per_s());

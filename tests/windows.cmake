@@ -36,8 +36,9 @@ add_test(NAME Win32Dpi.UnderWine COMMAND tramzel-dpi-tests)
 set_tests_properties(Win32Dpi.UnderWine CoreTests.UnderWine PROPERTIES RESOURCE_LOCK wine-prefix)
 set_tests_properties(Win32Dpi.UnderWine PROPERTIES LABELS window TIMEOUT 300)
 
-# The backend's controls and windows as a person uses them, through the system's own input.
-add_executable(tramzel-win32-controls-tests win32_controls_test.cpp)
+# The backend's controls and windows as a person uses them, through the system's own input; its
+# message loop and timers.
+add_executable(tramzel-win32-controls-tests win32_controls_test.cpp win32_loop_test.cpp)
 target_link_libraries(tramzel-win32-controls-tests PRIVATE tramzel_test_main oleacc ole32 oleaut32 uuid)
 set_target_properties(tramzel-win32-controls-tests PROPERTIES CROSSCOMPILING_EMULATOR
     "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")

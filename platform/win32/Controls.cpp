@@ -22,10 +22,6 @@ COLORREF rgb(const Colour& colour)
     return RGB(colour.red, colour.green, colour.blue);
 }
 
-// The subclasses' ids: any one per procedure.
-constexpr UINT_PTR edit_subclass = 1;
-constexpr UINT_PTR flat_button_subclass = 1;
-
 } // namespace
 
 DWORD control_style(const LayoutControl& control)
@@ -153,6 +149,10 @@ Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
 
 Native::~Native()
 {
+    if (class_procedure_) {
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(class_procedure_));
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    }
     if (named_by_)
         named_by_->forget(window_);
     DestroyWindow(window_);
@@ -167,6 +167,26 @@ void Native::rescale(int dpi)
     font_ = make_font(font_description_, dpi, font_substitutes_);
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     DeleteObject(old);
+}
+
+void Native::subclass()
+{
+    // comctl32's SetWindowSubclass finds its procedures by a property of the window, which
+    // Wine looks up through wineserver at each of the window's messages; the peer is found
+    // in the process.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    class_procedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Native::subclassed)));
+}
+
+LRESULT CALLBACK Native::subclassed(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    return reinterpret_cast<Native*>(GetWindowLongPtrW(window, GWLP_USERDATA))->procedure(message, w, l);
+}
+
+LRESULT Native::procedure(UINT message, WPARAM w, LPARAM l)
+{
+    return CallWindowProcW(class_procedure_, window_, message, w, l);
 }
 
 bool Native::erase(HDC dc) const
@@ -198,12 +218,7 @@ Edit::Edit(const ControlBasis& basis, ControlCallbacks callbacks)
     SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
     // The layout's lines end in LF, as the user's may: shown as the control shows the text.
     show(to_shown(from_shown(from_utf8(basis.layout.text), line_breaks_), line_breaks_));
-    SetWindowSubclass(window_, procedure, edit_subclass, reinterpret_cast<DWORD_PTR>(this));
-}
-
-Edit::~Edit()
-{
-    RemoveWindowSubclass(window_, procedure, edit_subclass);
+    subclass();
 }
 
 std::u16string Edit::shown() const
@@ -264,12 +279,11 @@ bool Edit::mid_character() const
 
 // An edit box erased in its own colour; what is about to edit it, and a click on it: the left
 // button released over it.
-LRESULT CALLBACK Edit::procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+LRESULT Edit::procedure(UINT message, WPARAM w, LPARAM l)
 {
-    const auto* edit = reinterpret_cast<const Edit*>(data);
     switch (message) {
     case WM_ERASEBKGND:
-        if (edit->erase(reinterpret_cast<HDC>(w)))
+        if (erase(reinterpret_cast<HDC>(w)))
             return 1;
         break;
     case WM_KEYDOWN:
@@ -281,21 +295,21 @@ LRESULT CALLBACK Edit::procedure(HWND window, UINT message, WPARAM w, LPARAM l, 
     case WM_UNDO:
     case WM_LBUTTONDOWN:
     case WM_CONTEXTMENU:
-        edit->fire(edit->callbacks_.editing);
+        fire(callbacks_.editing);
         break;
     case WM_LBUTTONUP: {
-        LRESULT result = DefSubclassProc(window, message, w, l);
+        LRESULT result = Native::procedure(message, w, l);
         RECT client;
-        GetClientRect(window, &client);
+        GetClientRect(window_, &client);
         POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
         if (PtInRect(&client, at))
-            edit->fire(edit->callbacks_.clicked);
+            fire(callbacks_.clicked);
         return result;
     }
     default:
         break;
     }
-    return DefSubclassProc(window, message, w, l);
+    return Native::procedure(message, w, l);
 }
 
 TrackBar::TrackBar(const ControlBasis& basis, ControlCallbacks callbacks)
@@ -352,13 +366,7 @@ Button::Button(const ControlBasis& basis, ControlCallbacks callbacks, std::funct
     SetWindowTextW(window_, wide(from_utf8(basis.layout.text)));
     SendMessageW(window_, BM_SETCHECK, basis.layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (flat_)
-        SetWindowSubclass(window_, flat_procedure, flat_button_subclass, reinterpret_cast<DWORD_PTR>(this));
-}
-
-Button::~Button()
-{
-    if (flat_)
-        RemoveWindowSubclass(window_, flat_procedure, flat_button_subclass);
+        subclass();
 }
 
 bool Button::checked() const
@@ -437,7 +445,7 @@ void Button::hover(bool over)
 }
 
 // A flat button is clicked, never focused, and raised under the mouse.
-LRESULT CALLBACK Button::flat_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+LRESULT Button::procedure(UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
     case WM_SETFOCUS:
@@ -447,12 +455,12 @@ LRESULT CALLBACK Button::flat_procedure(HWND window, UINT message, WPARAM w, LPA
         return 0;
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:
-        reinterpret_cast<Button*>(data)->hover(message == WM_MOUSEMOVE);
+        hover(message == WM_MOUSEMOVE);
         break;
     default:
         break;
     }
-    return DefSubclassProc(window, message, w, l);
+    return Native::procedure(message, w, l);
 }
 
 } // namespace platform::win32

@@ -62,10 +62,18 @@ protected:
             callback();
     }
 
+    // From here on the window's messages come to procedure() first.
+    void subclass();
+    // A subclassed window's message: by default, its class's procedure's.
+    virtual LRESULT procedure(UINT message, WPARAM w, LPARAM l);
+
     HWND window_;
     ControlCallbacks callbacks_;
 
 private:
+    static LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l);
+
+    WNDPROC class_procedure_ = nullptr;
     AccessibleNames* named_by_ = nullptr;
     Font font_description_;
     const FontSubstitutes& font_substitutes_;
@@ -86,7 +94,6 @@ public:
 class Edit : public Control<EditPeer> {
 public:
     Edit(const ControlBasis& basis, ControlCallbacks callbacks);
-    ~Edit() override;
 
     LineBreaks line_breaks() const override { return line_breaks_; }
     std::u16string shown() const override;
@@ -97,7 +104,7 @@ public:
     void notified(WORD code) override;
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR edit);
+    LRESULT procedure(UINT message, WPARAM w, LPARAM l) override;
     // A character beyond 16 bits comes as two WM_CHARs: after the first half, the edit is
     // the user's once the second comes.
     bool mid_character() const;
@@ -128,7 +135,6 @@ public:
     // `radio_checked` runs when a radio button becomes checked, by the user or the program:
     // the window it is on unchecks the others of its group.
     Button(const ControlBasis& basis, ControlCallbacks callbacks, std::function<void()> radio_checked);
-    ~Button() override;
 
     bool checked() const override;
     void set_checked(bool checked) override;
@@ -141,7 +147,7 @@ public:
     void draw(const DRAWITEMSTRUCT& item, HBRUSH form_brush) const;
 
 private:
-    static LRESULT CALLBACK flat_procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR button);
+    LRESULT procedure(UINT message, WPARAM w, LPARAM l) override;
 
     void hover(bool over);
 

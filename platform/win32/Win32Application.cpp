@@ -39,11 +39,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -53,6 +55,10 @@ constexpr UINT wake_message = WM_APP + 1;
 
 class Application;
 
+// Each SetTimer and KillTimer is a request to wineserver under Wine, and Windows' timers repeat
+// by themselves: a timer restarted from its own firing at the interval it has goes on as it is,
+// its next firing that interval after this one, and Windows' timer is killed only where it has
+// one.
 class WindowTimer : public Timer {
 public:
     WindowTimer(HWND helper, UINT_PTR id, std::function<void()> fired, std::map<UINT_PTR, WindowTimer*>& timers)
@@ -62,7 +68,7 @@ public:
     }
     ~WindowTimer() override
     {
-        KillTimer(helper_, id_);
+        kill();
         timers_.erase(id_);
     }
 
@@ -70,13 +76,20 @@ public:
     // (Windows' own timers wait 10 ms at least).
     void start(int ms) override
     {
-        active_ = ms <= 0 ? PostMessageW(helper_, WM_TIMER, id_, 0) != 0
-                          : SetTimer(helper_, id_, static_cast<UINT>(std::max(ms, int(USER_TIMER_MINIMUM))), nullptr) != 0;
+        if (ms <= 0) {
+            kill();
+            active_ = PostMessageW(helper_, WM_TIMER, id_, 0) != 0;
+            return;
+        }
+        const UINT interval = static_cast<UINT>(std::max(ms, int(USER_TIMER_MINIMUM)));
+        if (!(firing_ && interval == interval_))
+            interval_ = SetTimer(helper_, id_, interval, nullptr) ? interval : 0;
+        active_ = interval_ != 0;
     }
     bool active() const override { return active_; }
     void stop() override
     {
-        KillTimer(helper_, id_);
+        kill();
         active_ = false;
     }
 
@@ -84,17 +97,36 @@ public:
     {
         if (!active_)
             return;
-        KillTimer(helper_, id_);
         active_ = false;
+        firing_ = true;
+        struct Fired {
+            WindowTimer& timer;
+            ~Fired()
+            {
+                timer.firing_ = false;
+                if (!timer.active_)
+                    timer.kill();
+            }
+        } fired{*this};
         fired_();
     }
 
 private:
+    void kill()
+    {
+        if (interval_ != 0)
+            KillTimer(helper_, id_);
+        interval_ = 0;
+    }
+
     HWND helper_;
     UINT_PTR id_;
     std::function<void()> fired_;
     std::map<UINT_PTR, WindowTimer*>& timers_;
     bool active_ = false;
+    bool firing_ = false;
+    // Windows' timer's, while it has one.
+    UINT interval_ = 0;
 };
 
 class Application : public ApplicationPeer {
@@ -153,8 +185,36 @@ public:
     {
         quitting_ = false;
         MSG message;
-        while (!quitting_ && GetMessageW(&message, nullptr, 0, 0) > 0)
-            dispatch(message);
+        while (!quitting_) {
+            if (batch_due_) {
+                // The next batch of hand-offs runs from here, after a look at the queue, with no
+                // wake message to post and fetch: two requests to wineserver under Wine.
+                if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                    run_woken(true);
+                    continue;
+                }
+                // A message to a window first, which may open a loop of its own (a window
+                // moved, a message box): that loop takes the batch by the wake message, as it
+                // takes any. The hidden window's own (the timers', the quit's) open none.
+                if (message.hwnd != helper_) {
+                    batch_due_ = false;
+                    post_wake();
+                }
+            } else if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+                break;
+            }
+            if (message.message == WM_QUIT)
+                break;
+            if (is_wake(message))
+                run_woken(true);
+            else
+                dispatch(message);
+        }
+        // What comes after the loop hears of the batch as the loops it may run do.
+        if (batch_due_) {
+            batch_due_ = false;
+            post_wake();
+        }
     }
 
     void quit() override
@@ -170,27 +230,29 @@ public:
         // wake: handled as it came, each wake would bring another, and the queue would never be
         // found empty while a worker keeps handing calls over. The wake pending now is handled
         // once, after the other messages.
-        bool woken = false;
+        bool woken = batch_due_;
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 quitting_ = true;
                 break;
             }
-            if (message.hwnd == helper_ && message.message == wake_message)
+            if (is_wake(message))
                 woken = true;
             else
                 dispatch(message);
         }
         if (woken)
-            run_woken();
+            run_woken(false);
     }
 
     void wake() noexcept override
     {
-        // Several wakes before the UI thread gets to them are one.
-        if (!wake_posted_.exchange(true))
-            PostMessageW(helper_, wake_message, 0, 0);
+        // A batch that ends by time inside the loop's own run is taken up by the loop itself.
+        if (GetCurrentThreadId() == ui_thread_ && batch_from_loop_)
+            batch_due_ = true;
+        else
+            post_wake();
     }
 
     void show_error(const std::string& title, const std::string& message) override
@@ -202,10 +264,23 @@ public:
     }
 
 private:
-    void run_woken()
+    void post_wake() noexcept
+    {
+        // Several wakes before the UI thread gets to them are one.
+        if (!wake_posted_.exchange(true))
+            PostMessageW(helper_, wake_message, 0, 0);
+    }
+
+    bool is_wake(const MSG& message) const { return message.hwnd == helper_ && message.message == wake_message; }
+
+    // `from_loop`: run by run()'s loop, which runs the next batch too.
+    void run_woken(bool from_loop)
     {
         wake_posted_ = false;
+        batch_due_ = false;
+        const bool outer = std::exchange(batch_from_loop_, from_loop);
         callbacks_.woken();
+        batch_from_loop_ = outer;
     }
 
     void dispatch(MSG& message)
@@ -228,7 +303,7 @@ private:
             return answer;
         switch (message) {
         case wake_message:
-            application->run_woken();
+            application->run_woken(false);
             return 0;
         case WM_TIMER:
             if (auto timer = application->timers_.find(w); timer != application->timers_.end())
@@ -246,7 +321,11 @@ private:
     HWND helper_ = nullptr;
     std::map<UINT_PTR, WindowTimer*> timers_;
     UINT_PTR last_timer_ = 0;
+    const DWORD ui_thread_ = GetCurrentThreadId();
     std::atomic<bool> wake_posted_{false};
+    // UI thread only: a batch is to run from the loop, which has no wake message for it.
+    bool batch_due_ = false;
+    bool batch_from_loop_ = false;
     bool quitting_ = false;
 };
 
