@@ -67,13 +67,14 @@ installed_in() {
 exit_code() {
     local batch
     batch=$(mktemp --suffix=.bat)
-    printf '@%s\r\n@echo exit code %%errorlevel%%\r\n' "$1" > "$batch"
+    printf '@%s\r\n@echo exit code %%errorlevel%%\r\n@exit /b 0\r\n' "$1" > "$batch"
     wine cmd /c "$(winepath -w "$batch")" | tr -d '\r' | sed -n 's/^exit code //p'
     rm -f "$batch"
 }
-# The exit code of the uninstaller of FOLDER run in place, so that it is its own.
+# The exit code of the uninstaller of FOLDER run in place, so that it is its own: silent, unless
+# its flags are given (none to ask a person).
 uninstaller_code() {
-    FOLDER=$(winepath -w "$1") exit_code '"%FOLDER%\uninstall.exe" /S _?=%FOLDER%'
+    FOLDER=$(winepath -w "$1") exit_code "\"%FOLDER%\\uninstall.exe\" ${2-/S} _?=%FOLDER%"
 }
 # The silent installer's exit code, installing into FOLDER (Windows' notation) if given.
 installer_code() {
@@ -172,13 +173,32 @@ for running in program stream; do
     start_running $running "$folder"
     before=$(stat -c %Y "$folder/tramzel.exe" "$folder/tramzel-stream.exe")
     code=$(uninstaller_code "$folder")
-    [ "$code" = 2 ] || fail "the uninstaller ended with exit code $code while the $running runs"
+    [ "$code" = 2 ] || fail "the uninstaller ended with exit code $code while the ${running/stream/stream tool} runs"
     code=$(installer_code)
-    [ "$code" = 2 ] || fail "the installer ended with exit code $code while the $running runs"
+    [ "$code" = 2 ] || fail "the installer ended with exit code $code while the ${running/stream/stream tool} runs"
     installed_in "$folder"
-    [ "$(stat -c %Y "$folder/tramzel.exe" "$folder/tramzel-stream.exe")" = "$before" ] || fail "a program was replaced while the $running runs"
+    [ "$(stat -c %Y "$folder/tramzel.exe" "$folder/tramzel-stream.exe")" = "$before" ] || fail "a program was replaced while the ${running/stream/stream tool} runs"
     stop_running $running
 done
+
+# Run by a person while the program runs, the uninstaller asks to close it in words that fit
+# whatever its buttons say, as they are the system's: a word the prompt quotes, but for the
+# program's name, is a button's. Told Cancel (Escape), it ends with exit code 2, changing nothing.
+start_program "$folder"
+asked=$(mktemp)
+uninstaller_code "$folder" "" > "$asked" &
+asking=$!
+prompt=$(wine "$(dirname "$setup")/dialog-reader.exe" "Удаление Трамзель" | tr -d '\r') || fail "the uninstaller asked nothing while the program runs"
+buttons=$(sed -n 's/^button //p' <<< "$prompt" | tr -d '&')
+while read -r quoted; do
+    grep -qxF "$quoted" <<< "$buttons" || fail "the prompt names «$quoted», the buttons say: $(echo $buttons)"
+done < <(sed -n 's/^text //p' <<< "$prompt" | grep -o '«[^»]*»' | sed 's/[«»]//g' | grep -vx 'Трамзель' || true)
+xdotool key --window "$(xdotool search --name '^Удаление Трамзель$' | head -1)" Escape
+wait $asking
+[ "$(cat "$asked")" = 2 ] || fail "told Cancel, the uninstaller ended with exit code $(cat "$asked")"
+rm -f "$asked"
+installed_in "$folder"
+close_program
 
 wine "$folder/uninstall.exe" /S
 wineserver -w
@@ -257,12 +277,12 @@ for running in program stream; do
     start_running $running "$folder"
     before=$(stat -c %Y "$folder/tramzel.exe" "$folder/tramzel-stream.exe")
     code=$(msiexec_code /x "$msi")
-    [ "$code" = 1602 ] || fail "msiexec /x ended with exit code $code while the $running runs"
+    [ "$code" = 1602 ] || fail "msiexec /x ended with exit code $code while the ${running/stream/stream tool} runs"
     code=$(msiexec_code /i "$newer/tramzel-1.0.1.msi")
-    [ "$code" = 1602 ] || fail "msiexec /i of the newer MSI ended with exit code $code while the $running runs"
-    msi_installed "while the $running runs"
-    [ "$(stat -c %Y "$folder/tramzel.exe" "$folder/tramzel-stream.exe")" = "$before" ] || fail "the MSI replaced a program while the $running runs"
-    ! wine reg query "$uninstall" /s /reg:32 | tr -d '\r' | grep -q 'DisplayVersion *REG_SZ *1\.0\.1' || fail "the newer MSI is listed while the $running runs"
+    [ "$code" = 1602 ] || fail "msiexec /i of the newer MSI ended with exit code $code while the ${running/stream/stream tool} runs"
+    msi_installed "while the ${running/stream/stream tool} runs"
+    [ "$(stat -c %Y "$folder/tramzel.exe" "$folder/tramzel-stream.exe")" = "$before" ] || fail "the MSI replaced a program while the ${running/stream/stream tool} runs"
+    ! wine reg query "$uninstall" /s /reg:32 | tr -d '\r' | grep -q 'DisplayVersion *REG_SZ *1\.0\.1' || fail "the newer MSI is listed while the ${running/stream/stream tool} runs"
     stop_running $running
 done
 code=$(msiexec_code /i "$newer/tramzel-1.0.1.msi")
@@ -277,4 +297,4 @@ wineserver -w
 [ -z "$(msi_entry)" ] || fail "msiexec /x left the Start-menu entry"
 [ "$(entries)" -eq 0 ] || fail "msiexec /x left an entry in Add/Remove Programs"
 rm -rf "$newer"
-echo "wine installer: installed, started, closed with exit code 0; while it or the stream tool ran, installer and uninstaller refused with exit code 2 and changed nothing; an install elsewhere replaced; installed in C:\\Программы\\Трамзель and started through the Start menu; uninstalled without a trace; the MSI installed, refusing with 1602 while a program ran, upgraded to one entry and removed"
+echo "wine installer: installed, started, closed with exit code 0; while it or the stream tool ran, installer and uninstaller refused with exit code 2 and changed nothing, the uninstaller's prompt naming no button it lacks; an install elsewhere replaced; installed in C:\\Программы\\Трамзель and started through the Start menu; uninstalled without a trace; the MSI installed, refusing with 1602 while a program ran, upgraded to one entry and removed"
