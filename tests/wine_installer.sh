@@ -125,7 +125,8 @@ start_stream() {
     mkfifo "$hold"
     local started
     started=$(mktemp)
-    wine "$1/tramzel-stream.exe" | { head -c 1 > "$started"; read -r _ < "$hold" || true; } &
+    # (In a subshell of its own, which ends once the tool and the reader both have.)
+    (wine "$1/tramzel-stream.exe" | { head -c 1 > "$started"; read -r _ < "$hold" || true; }) &
     stream=$!
     for _ in $(seq 300); do [ -s "$started" ] && break; sleep 0.1; done
     [ -s "$started" ] || fail "the installed stream tool wrote nothing"
@@ -193,7 +194,11 @@ buttons=$(sed -n 's/^button //p' <<< "$prompt" | tr -d '&')
 while read -r quoted; do
     grep -qxF "$quoted" <<< "$buttons" || fail "the prompt names «$quoted», the buttons say: $(echo $buttons)"
 done < <(sed -n 's/^text //p' <<< "$prompt" | grep -o '«[^»]*»' | sed 's/[«»]//g' | grep -vx 'Трамзель' || true)
-xdotool key --window "$(xdotool search --name '^Удаление Трамзель$' | head -1)" Escape
+for _ in $(seq 50); do
+    dialog=$(xdotool search --name '^Удаление Трамзель$' 2>/dev/null | head -1) || true
+    [ -n "$dialog" ] && xdotool key --window "$dialog" Escape 2>/dev/null || true
+    for _ in $(seq 10); do kill -0 $asking 2>/dev/null || break 2; sleep 0.1; done
+done
 wait $asking
 [ "$(cat "$asked")" = 2 ] || fail "told Cancel, the uninstaller ended with exit code $(cat "$asked")"
 rm -f "$asked"
