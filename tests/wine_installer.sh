@@ -302,4 +302,7 @@ wineserver -w
 [ -z "$(msi_entry)" ] || fail "msiexec /x left the Start-menu entry"
 [ "$(entries)" -eq 0 ] || fail "msiexec /x left an entry in Add/Remove Programs"
 rm -rf "$newer"
+# A prefix that passed is of no more use: it takes some 600 MB.
+wineserver -k
+rm -rf "$WINEPREFIX"
 echo "wine installer: installed, started, closed with exit code 0; while it or the stream tool ran, installer and uninstaller refused with exit code 2 and changed nothing, the uninstaller's prompt naming no button it lacks; an install elsewhere replaced; installed in C:\\Программы\\Трамзель and started through the Start menu; uninstalled without a trace; the MSI installed, refusing with 1602 while a program ran, upgraded to one entry and removed"
