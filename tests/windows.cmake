@@ -73,6 +73,10 @@ endif()
 # wine tests run the stream tool in a console through it.
 add_executable(console-reader console_reader.cpp)
 target_link_options(console-reader PRIVATE -municode)
+# What a dialog box shows a person, read off its controls: the installer test reads the
+# installers' prompts through it.
+add_executable(dialog-reader dialog_reader.cpp)
+target_link_options(dialog-reader PRIVATE -municode)
 
 # The control and window tests both builds run, in one program under Wine.
 add_executable(tramzel-window-tests ${portable_window_tests})
