@@ -29,7 +29,7 @@ struct ControlBasis {
     HWND window;
     const LayoutControl& layout;
     const Font& form_font;
-    const FontSubstitutes& font_substitutes;
+    const FontStandIns& font_stand_ins;
     AccessibleNames& names;
     int dpi;
 };
@@ -62,13 +62,15 @@ protected:
             callback();
     }
 
+    HFONT font() const { return font_; }
+
     HWND window_;
     ControlCallbacks callbacks_;
 
 private:
     AccessibleNames* named_by_ = nullptr;
     Font font_description_;
-    const FontSubstitutes& font_substitutes_;
+    const FontStandIns& font_stand_ins_;
     HFONT font_;
     HBRUSH brush_ = nullptr;
     COLORREF background_ = 0;
@@ -89,21 +91,29 @@ public:
     ~Edit() override;
 
     LineBreaks line_breaks() const override { return line_breaks_; }
+    const ShownForms& forms() const override { return forms_; }
     std::u16string shown() const override;
     void show(std::u16string_view text) override;
     EditSelection selection() const override;
     void select(EditSelection selection) override;
     int frame_ms() const override;
     void notified(WORD code) override;
+    void rescale(int dpi) override;
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR edit);
+    // Windows' own copy would carry the forms the box shows; this one carries what it holds.
+    void copy() const;
+    // Windows' line box pastes the first line of a text alone; this one pastes it whole, each
+    // character as the box shows it.
+    void paste() const;
     // A character beyond 16 bits comes as two WM_CHARs: after the first half, the edit is
     // the user's once the second comes.
     bool mid_character() const;
 
     // Windows' memo breaks its lines at CR LF, as the text does.
     const LineBreaks line_breaks_;
+    ShownForms forms_;
     bool showing_ = false;
 };
 
