@@ -23,7 +23,7 @@ struct Point {
 // The size of that area.
 Point size_of(const TControl* control);
 
-enum class Key { home, end, left, right, up, down, page_up, page_down, space, enter, tab, a, c, v, x };
+enum class Key { home, end, left, right, up, down, page_up, page_down, space, enter, tab, c, v, x };
 enum Modifiers : unsigned { none = 0, shift = 1, control = 2 };
 
 // The left button pressed and released at `at` (the centre when not given).

@@ -187,7 +187,8 @@ TYPED_TEST(EditControls, ACopyCarriesWhatTheBoxHoldsAndAPasteOfItGivesItBack)
             ASSERT_TRUE(test::eventually([&] { return platform::from_shown(box.shown(), breaks) == c.held; }, 2s,
                 [] { drive::run_for(5); }));
             drive::focus(box.control);
-            drive::key(box.control, drive::Key::a, drive::control);
+            drive::key(box.control, drive::Key::home, drive::control);
+            drive::key(box.control, drive::Key::end, drive::control | drive::shift);
             drive::key(box.control, taking, drive::control);
             EXPECT_EQ(drive::clipboard(), c.carried);
             EXPECT_EQ(std::string(box.control->Text), taking == drive::Key::c ? c.held : "");

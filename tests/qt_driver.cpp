@@ -71,8 +71,6 @@ Qt::Key qt_key(Key key)
         return Qt::Key_Return;
     case Key::tab:
         return Qt::Key_Tab;
-    case Key::a:
-        return Qt::Key_A;
     case Key::c:
         return Qt::Key_C;
     case Key::v:

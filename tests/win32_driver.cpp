@@ -129,8 +129,6 @@ WORD virtual_key(Key key)
         return VK_RETURN;
     case Key::tab:
         return VK_TAB;
-    case Key::a:
-        return 'A';
     case Key::c:
         return 'C';
     case Key::v:
