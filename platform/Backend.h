@@ -42,6 +42,8 @@ public:
     // How the control shows the text's line breaks: none in a line box, a memo's as its
     // toolkit breaks lines. What it shows and takes is in that form.
     virtual LineBreaks line_breaks() const = 0;
+    // The forms the control's face has glyphs for.
+    virtual const ShownForms& forms() const = 0;
     virtual std::u16string shown() const = 0;
     virtual void show(std::u16string_view text) = 0;
     virtual EditSelection selection() const = 0;

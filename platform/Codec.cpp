@@ -10,18 +10,29 @@ namespace platform {
 
 namespace {
 
-// The bytes that are shown by a picture rather than by their character, by picture.
+// The bytes that are shown by a picture or another form rather than by their character, by
+// that picture or form.
 constexpr auto pictures = [] {
-    std::array<std::pair<char16_t, char>, 35> table{};
+    std::array<std::pair<char16_t, char>, 69> table{};
     std::size_t n = 0;
     for (int byte = 0; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
         if (cp1251_shown(b) != cp1251_unicode(b))
             table[n++] = {cp1251_shown(b), static_cast<char>(b)};
+        if (cp1251_shown_otherwise(b) != cp1251_shown(b))
+            table[n++] = {cp1251_shown_otherwise(b), static_cast<char>(b)};
     }
     if (n != table.size())
         throw "the table of pictures has the wrong size";
+    for (const auto& [form, byte] : table) {
+        if (cp1251_byte(form) >= 0)
+            throw "a shown form is a character of its own";
+    }
     std::sort(table.begin(), table.end());
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        if (table[i - 1].first == table[i].first)
+            throw "two bytes share a shown form";
+    }
     return table;
 }();
 
@@ -79,7 +90,17 @@ std::string to_cp1251(std::u16string_view unicode)
     return convert(unicode, false, LineBreaks::none);
 }
 
-std::u16string to_shown(std::string_view cp1251, LineBreaks breaks)
+ShownForms::ShownForms() : ShownForms([](char16_t) { return true; }) {}
+
+ShownForms::ShownForms(const std::function<bool(char16_t)>& face_has)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        auto b = static_cast<unsigned char>(byte);
+        forms_[b] = face_has(cp1251_shown(b)) ? cp1251_shown(b) : cp1251_shown_otherwise(b);
+    }
+}
+
+std::u16string to_shown(std::string_view cp1251, LineBreaks breaks, const ShownForms& forms)
 {
     std::u16string shown;
     shown.reserve(cp1251.size());
@@ -88,7 +109,7 @@ std::u16string to_shown(std::string_view cp1251, LineBreaks breaks)
             shown += breaks == LineBreaks::crlf ? u"\r\n" : u"\n";
             ++i;
         } else {
-            shown += cp1251_shown(static_cast<unsigned char>(cp1251[i]));
+            shown += forms[static_cast<unsigned char>(cp1251[i])];
         }
     }
     return shown;
@@ -97,6 +118,11 @@ std::u16string to_shown(std::string_view cp1251, LineBreaks breaks)
 std::string from_shown(std::u16string_view shown, LineBreaks breaks)
 {
     return convert(shown, true, breaks);
+}
+
+std::u16string carried(std::u16string_view shown, LineBreaks breaks)
+{
+    return to_unicode(from_shown(shown, breaks));
 }
 
 std::size_t taken_place(std::u16string_view shown, std::size_t place)

@@ -3,6 +3,8 @@
 // A backend converts through these alone.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,27 @@ std::string to_cp1251(std::u16string_view unicode);
 // breaks at LF, Windows' own edit control at CR LF. A line break the user makes (CR LF, or
 // LF alone, whichever the toolkit gives) is CR LF in the text.
 enum class LineBreaks { none, lf, crlf };
-std::u16string to_shown(std::string_view cp1251, LineBreaks breaks);
-// And back, from what the user made of it: the pictures are the codes again.
+
+// The character each byte is shown by in one box: its picture (cp1251_shown), or where the
+// box's face has no glyph for that, its other form (cp1251_shown_otherwise).
+class ShownForms {
+public:
+    ShownForms(); // every byte by its picture
+    explicit ShownForms(const std::function<bool(char16_t)>& face_has);
+    char16_t operator[](unsigned char byte) const { return forms_[byte]; }
+    bool operator==(const ShownForms&) const = default;
+
+private:
+    std::array<char16_t, 256> forms_;
+};
+
+std::u16string to_shown(std::string_view cp1251, LineBreaks breaks, const ShownForms& forms = {});
+// And back, from what the user made of it: the pictures, and the other forms, are the codes
+// again, whichever a box shows.
 std::string from_shown(std::u16string_view shown, LineBreaks breaks);
+// What a copy of shown text carries out of the box, to the clipboard or a drag: the characters
+// the box holds (a control code, the soft hyphen), not the forms it shows them by.
+std::u16string carried(std::u16string_view shown, LineBreaks breaks);
 // A place in `shown` as the same place in to_shown(from_shown(shown)): a character beyond
 // 16 bits is two code units there and one "?" here.
 std::size_t taken_place(std::u16string_view shown, std::size_t place);

@@ -62,7 +62,7 @@ void TCustomEdit::TakeUserText(std::u16string_view shown)
 {
     shown_ = platform::from_shown(shown, edit_->line_breaks());
     SetText(shown_);
-    if (platform::to_shown(shown_, edit_->line_breaks()) != shown) {
+    if (platform::to_shown(shown_, edit_->line_breaks(), edit_->forms()) != shown) {
         // Shown as soon as the edit under way is over: the control is in the middle of it.
         shows_other_text_ = true;
         frame_timer_->start(0);
@@ -98,7 +98,7 @@ void TCustomEdit::ShowText(const std::string& before, const std::string& text)
     // The program's text starts over; the user's own edit keeps their place.
     const bool users_edit = before == text;
     const auto selection = users_edit ? HeldSelection() : platform::EditSelection{};
-    edit_->show(platform::to_shown(text, edit_->line_breaks()));
+    edit_->show(platform::to_shown(text, edit_->line_breaks(), edit_->forms()));
     if (users_edit)
         edit_->select(selection);
 }
@@ -116,7 +116,7 @@ void TEdit::ShowText(const std::string& before, const std::string& text)
 {
     // A line box shows each byte as one character, so places in the text are places in it.
     const auto selection = HeldSelection();
-    Edit().show(platform::to_shown(text, platform::LineBreaks::none));
+    Edit().show(platform::to_shown(text, platform::LineBreaks::none, Edit().forms()));
     Edit().select(platform::moved_left(selection, platform::shift_left(before, text), text.size()));
 }
 

@@ -66,6 +66,28 @@ constexpr char16_t cp1251_shown(unsigned char byte)
     return cp1251_unicode(byte);
 }
 
+// How a byte looks in a face that has no glyph for its cp1251_shown picture (the control codes'
+// pictures and the replacement character are rare in fixed-pitch faces): a control code by the
+// DOS code page's glyph for it, which nearly every face has, and 0x98 by a shade. Where the DOS
+// glyph is a character of Windows-1251 (•, ¶, §) or blank (code 0), a small shape of the same
+// set stands in, so that every form still reads back as its own byte.
+constexpr char16_t cp1251_shown_otherwise(unsigned char byte)
+{
+    constexpr char16_t dos[32] = {
+        0x25A0, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x25E6,
+        0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+        0x25BA, 0x25C4, 0x2195, 0x203C, 0x25AA, 0x25AB, 0x25AC, 0x21A8,
+        0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    };
+    if (byte < 0x20)
+        return dos[byte];
+    if (byte == 0x7F)
+        return u'\u2302';
+    if (byte == 0x98)
+        return u'\u2592';
+    return cp1251_shown(byte);
+}
+
 // A (UTF-8) string literal turned into Windows-1251 bytes when the program is compiled.
 template <std::size_t N>
 struct Cp1251Literal {

@@ -1,10 +1,10 @@
 // What a program tells the layer about itself: the layer knows no product of its own.
 #pragma once
 
+#include "platform/FontRequest.h"
 #include "platform/Layout.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,8 +19,8 @@ struct Product {
     std::string application_id;
     // The program's icon, by the name the backend finds it under among the program's resources.
     std::string icon;
-    // Fonts the layouts name that the system may lack, each with the font to use instead.
-    std::vector<std::pair<std::string, std::string>> font_substitutes;
+    // The fonts the layouts name, each with what stands in for it where the system lacks it.
+    std::vector<FontStandIn> fonts;
     // What to do instead, said after "cannot open a display" when there is none.
     std::string without_display;
     // The windows' layouts, looked up by the form's class name.

@@ -23,7 +23,7 @@ struct Point {
 // The size of that area.
 Point size_of(const TControl* control);
 
-enum class Key { home, end, left, right, up, down, page_up, page_down, space, enter, tab, escape, f1, c, u, v };
+enum class Key { home, end, left, right, up, down, page_up, page_down, space, enter, tab, escape, f1, c, u, v, x };
 enum Modifiers : unsigned { none = 0, shift = 1, control = 2 };
 
 // The left button pressed and released at `at` (the centre when not given).
@@ -53,6 +53,10 @@ std::u16string selected(const TCustomEdit* box);
 std::size_t cursor(const TCustomEdit* box);
 // The cursor put at `place` (no selection), as a click there would.
 void place_cursor(TCustomEdit* box, std::size_t place);
+// Whether the box draws `character` by a glyph of its face (or of one the toolkit falls back
+// on), not as the empty box of a missing one; and how wide it draws `text` on one line, in pixels.
+bool draws(const TCustomEdit* box, char16_t character);
+int width_of(const TCustomEdit* box, std::u16string_view text);
 // How many lines a memo shows.
 int lines(const TCustomEdit* box);
 

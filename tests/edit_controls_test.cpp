@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "platform/Codec.h"
 #include "platform/Controls.h"
+#include "platform/Cp1251.h"
 #include "support.h"
 #include "test_form.h"
 
@@ -48,6 +49,18 @@ struct Fixture {
     }
 };
 
+// What a box shows of `bytes`: each byte by its picture where the box draws the picture by a
+// glyph, by its other form where it does not.
+std::u16string forms_drawn(const TCustomEdit* box, std::string_view bytes)
+{
+    std::u16string shown;
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        shown += drive::draws(box, platform::cp1251_shown(b)) ? platform::cp1251_shown(b) : platform::cp1251_shown_otherwise(b);
+    }
+    return shown;
+}
+
 template <class T>
 class EditControls : public testing::Test {};
 using EditTypes = testing::Types<Fixture<TEdit>, Fixture<TMemo>>;
@@ -59,25 +72,24 @@ TYPED_TEST(EditControls, ReadsBackEveryByteWrittenAndShowsTheText)
     std::string bytes = "\xC6_1\x98\x7F\t";
     box.control->Text = std::string(bytes) + '\0' + "dropped";
     EXPECT_EQ(std::string(box.control->Text), bytes);
-    EXPECT_TRUE(box.shows(u"Ж_1\uFFFD␡␉")) << test::utf8(box.shown());
+    EXPECT_TRUE(box.shows(forms_drawn(box.control, bytes))) << test::utf8(box.shown());
 }
 
 // Every control code (kind 3 writes them all) takes one cell of its own, shown by its picture,
-// in the strip and the copy box as in the code listing: none is drawn as a blank or a box, and
-// none breaks a line. Only CR LF is a line break, and only in a multi-line box.
-TYPED_TEST(EditControls, ShowsEachControlCodeByItsPictureInACellOfItsOwn)
+// or where the box's face has no glyph for that, by its other form, in the strip and the copy
+// box as in the code listing: none is drawn as a blank or an empty box, and none breaks a line.
+// Only CR LF is a line break, and only in a multi-line box.
+TYPED_TEST(EditControls, ShowsEachControlCodeByAGlyphInACellOfItsOwn)
 {
     TypeParam box;
     std::string bytes;
-    std::u16string pictures;
-    for (int code = 0x01; code <= 0x1F; ++code) {
+    for (int code = 0x01; code <= 0x1F; ++code)
         bytes += static_cast<char>(code);
-        pictures += static_cast<char16_t>(0x2400 + code);
-    }
-    bytes += '\x7F';
-    pictures += u'\u2421';
+    bytes += "\x7F\x98\xAD";
     box.control->Text = bytes;
-    ASSERT_TRUE(box.shows(pictures)) << test::utf8(box.shown());
+    ASSERT_TRUE(box.shows(forms_drawn(box.control, bytes))) << test::utf8(box.shown());
+    for (char16_t shown : box.shown())
+        EXPECT_TRUE(drive::draws(box.control, shown)) << test::utf8(std::u16string(1, shown)) << " is an empty box";
     EXPECT_EQ(drive::lines(box.control), 1) << "a code broke the line";
     // What the user types beside them keeps them, as codes.
     drive::place_cursor(box.control, 0);
@@ -89,7 +101,7 @@ TEST(Memo, BreaksItsLinesAtCrLfAndTakesTypedLineBreaksAsCrLf)
 {
     Fixture<TMemo> box;
     box.control->Text = "one\r\ntwo\rstill two\nand still";
-    ASSERT_TRUE(box.shows(u"one\ntwo␍still two␊and still")) << test::utf8(box.shown());
+    ASSERT_TRUE(box.shows(u"one\n" + forms_drawn(box.control, "two\rstill two\nand still"))) << test::utf8(box.shown());
     EXPECT_EQ(drive::lines(box.control), 2);
     drive::place_cursor(box.control, box.shown().size());
     drive::key(box.control, drive::Key::enter);
@@ -131,12 +143,9 @@ TYPED_TEST(EditControls, APasteShowsWhatTheBoxHoldsAfterIt)
         {"no_code", u"日本😀é", "a????b", u"a????b", 5},
         {"one_emoji", u"😀", "a?b", u"a?b", 2},
     };
-#ifndef _WIN32
-    // A Windows line box pastes the first line of a text alone, before the Win32 backend sees
-    // the paste.
+    const TypeParam box_of_kind;
     if (std::is_same_v<TypeParam, Fixture<TEdit>>)
-        cases.push_back({"line_break_in_a_line_box", u"x\r\ny", "ax\r\nyb", u"ax␍␊yb", 5});
-#endif
+        cases.push_back({"line_break_in_a_line_box", u"x\r\ny", "ax\r\nyb", forms_drawn(box_of_kind.control, "ax\r\nyb"), 5});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TypeParam box;
@@ -152,16 +161,50 @@ TYPED_TEST(EditControls, APasteShowsWhatTheBoxHoldsAfterIt)
     }
 }
 
-// Code 160 is a no-break space, which a plain text conversion would make an ordinary one.
-TYPED_TEST(EditControls, ANoBreakSpaceStaysOneWhenCopiedOutOrEditedBeside)
+// A copy (Ctrl+C) or a cut (Ctrl+X) carries the characters the box holds, not the forms it
+// shows them by, and a paste (Ctrl+V) of them gives the box the same bytes again. Code 160 is
+// a no-break space, which a plain text conversion would make an ordinary one.
+TYPED_TEST(EditControls, ACopyCarriesWhatTheBoxHoldsAndAPasteOfItGivesItBack)
+{
+    struct Case {
+        const char* name;
+        std::string held;
+        std::u16string carried;
+    };
+    const bool memo = !std::is_same_v<TypeParam, Fixture<TEdit>>;
+    const Case cases[] = {
+        {"no_break_space", "a\xA0" "b", u"a\u00A0b"},
+        {"line_break_tab_and_soft_hyphen", "a\r\n\t\xAD" "b", u"a\r\n\t\u00ADb"},
+        // A memo breaks its line at CR LF; a CR alone is a code there too.
+        {"codes", memo ? "\x01\r\x7F\x98" : "\x01\r\n\x7F\x98\n", memo ? u"\u0001\r\u007F\u0098" : u"\u0001\r\n\u007F\u0098\n"},
+    };
+    for (const Case& c : cases) {
+        for (drive::Key taking : {drive::Key::c, drive::Key::x}) {
+            SCOPED_TRACE(std::string(c.name) + (taking == drive::Key::c ? " copied" : " cut"));
+            TypeParam box;
+            box.control->Text = c.held;
+            const auto breaks = memo ? platform::LineBreaks::crlf : platform::LineBreaks::none;
+            ASSERT_TRUE(test::eventually([&] { return platform::from_shown(box.shown(), breaks) == c.held; }, 2s,
+                [] { drive::run_for(5); }));
+            drive::focus(box.control);
+            drive::key(box.control, drive::Key::home, drive::control);
+            drive::key(box.control, drive::Key::end, drive::control | drive::shift);
+            drive::key(box.control, taking, drive::control);
+            EXPECT_EQ(drive::clipboard(), c.carried);
+            EXPECT_EQ(std::string(box.control->Text), taking == drive::Key::c ? c.held : "");
+            box.control->Text = "";
+            ASSERT_TRUE(box.shows(u""));
+            drive::key(box.control, drive::Key::v, drive::control);
+            EXPECT_EQ(std::string(box.control->Text), c.held);
+        }
+    }
+}
+
+TYPED_TEST(EditControls, ANoBreakSpaceStaysOneWhenEditedBeside)
 {
     TypeParam box;
     box.control->Text = "a\xA0" "b";
     ASSERT_TRUE(box.shows(u"a\u00A0b"));
-    drive::key(box.control, drive::Key::home);
-    drive::key(box.control, drive::Key::end, drive::shift);
-    drive::key(box.control, drive::Key::c, drive::control);
-    EXPECT_EQ(drive::clipboard(), u"a\u00A0b");
     drive::place_cursor(box.control, 3);
     drive::type(box.control, u"!");
     EXPECT_EQ(std::string(box.control->Text), "a\xA0" "b!");

@@ -1,5 +1,6 @@
 // The main window, built from its layout and driven with real clicks and keys, on every
 // backend.
+#include "Kinds.h"
 #include "driver.h"
 #include "platform/Abort.h"
 #include "platform/Cp1251.h"
@@ -7,6 +8,7 @@
 #include "support.h"
 #include "window_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -30,6 +32,32 @@ TEST_F(MainWindow, TheStreamStartsAsLettersInAFullStripAtTheDeclaredSpeed)
     EXPECT_EQ(text(Form1->Edit1).size(), 100u);
     EXPECT_EQ(text(Form1->Edit2), "");
     EXPECT_EQ(Form1->TrackBar1->Position, 131);
+}
+
+// Whatever faces the system has: the strip and the copy box hold 100 of kind 2's widest
+// characters within their width (a proportional stand-in for their fixed-pitch font would
+// not), and every box draws every byte by a glyph, never by the empty box of a missing one.
+TEST_F(MainWindow, TheBoxesHoldAFullStripAndDrawEveryByte)
+{
+    const std::pair<const char*, TCustomEdit*> boxes[] = {{"strip", Form1->Edit1}, {"copy_box", Form1->Edit2}, {"memo", Form1->Memo1}};
+    for (const auto& [name, box] : boxes) {
+        SCOPED_TRACE(name);
+        if (box != Form1->Memo1) {
+            int widest = 0;
+            for (char slot : sims_slots)
+                widest = std::max(widest, drive::width_of(box, std::u16string(1, platform::cp1251_unicode(static_cast<unsigned char>(slot)))));
+            EXPECT_LE(100 * widest, drive::size_of(box).x);
+        }
+        if (box == Form1->Edit1)
+            continue; // the same face as the copy box's, and the stream would cut what it is given
+        box->Text = test::every_byte_but_zero();
+        ASSERT_TRUE(run_until([&] { return drive::shown(box).size() >= 255; }));
+        for (char16_t shown : drive::shown(box)) {
+            if (shown != u'\r' && shown != u'\n') {
+                EXPECT_TRUE(drive::draws(box, shown)) << "U+" << std::hex << int(shown) << " is an empty box";
+            }
+        }
+    }
 }
 
 TEST_F(MainWindow, BuildingTheWindowLeavesTheStartingPeriod)

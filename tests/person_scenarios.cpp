@@ -315,11 +315,9 @@ std::vector<int> cp1251_codes(const std::string& utf8)
         for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += 1 + extra;
-        int byte = -1;
-        for (int b = 0; b < 256 && byte < 0; ++b) {
-            if (platform::cp1251_shown(static_cast<unsigned char>(b)) == code)
-                byte = b;
-        }
+        // A copy carries the characters a box holds, control codes and all, not the forms it
+        // shows them by.
+        const int byte = platform::cp1251_byte(code);
         codes.push_back(byte);
     }
     return codes;

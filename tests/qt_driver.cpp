@@ -12,6 +12,8 @@
 #include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace test::drive {
@@ -78,6 +81,8 @@ Qt::Key qt_key(Key key)
         return Qt::Key_U;
     case Key::v:
         return Qt::Key_V;
+    case Key::x:
+        return Qt::Key_X;
     }
     return Qt::Key_unknown;
 }
@@ -183,6 +188,25 @@ void place_cursor(TCustomEdit* box, std::size_t place)
     QTextCursor text_cursor = memo_of(box)->textCursor();
     text_cursor.setPosition(static_cast<int>(place));
     memo_of(box)->setTextCursor(text_cursor);
+}
+
+bool draws(const TCustomEdit* box, char16_t character)
+{
+    QTextLayout layout(QString(QChar(character)), widget_of(box)->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+        if (run.glyphIndexes().contains(0))
+            return false;
+    }
+    return !runs.isEmpty();
+}
+
+int width_of(const TCustomEdit* box, std::u16string_view text)
+{
+    return QFontMetrics(widget_of(box)->font()).horizontalAdvance(to_qstring(text));
 }
 
 int lines(const TCustomEdit* box)

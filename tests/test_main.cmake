@@ -16,6 +16,7 @@ set(portable_core_tests
     codec_test.cpp
     edit_view_test.cpp
     fit_test.cpp
+    font_request_test.cpp
     generator_test.cpp
     letter_law_test.cpp
     letter_model_test.cpp

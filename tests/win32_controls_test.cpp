@@ -137,7 +137,7 @@ TEST(WorkArea, AWindowShownLiesWithinTheAreaThePanelLeaves)
 }
 
 // Windows' memo breaks its lines at CR LF, where the program's text has them: it shows the
-// layout's text and the program's so, a lone CR or LF by its picture, and what the user puts
+// layout's text and the program's so, a lone CR or LF by a character of its own, and what the user puts
 // there, whether its lines end in CR LF or in LF alone, reaches the program with CR LF.
 TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
 {
@@ -148,7 +148,11 @@ TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
     EXPECT_EQ(std::string(form.Memo1->Text), platform::to_cp1251(u"первая\r\nвторая"));
 
     form.Memo1->Text = "a\r\nb\rc\nd";
-    EXPECT_TRUE(eventually([&] { return text_of(memo) == L"a\r\nb\u240Dc\u240Ad"; }))
+    EXPECT_TRUE(eventually([&] {
+        const std::wstring shown = text_of(memo);
+        return shown.starts_with(L"a\r\nb") && shown.size() == 8
+            && platform::from_shown(std::u16string(shown.begin(), shown.end()), platform::LineBreaks::crlf) == "a\r\nb\rc\nd";
+    }))
         << "the memo shows " << platform::to_cp1251(std::u16string(text_of(memo).begin(), text_of(memo).end()));
 
     // As a paste does it: the user's edit, replacing the whole text.

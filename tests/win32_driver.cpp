@@ -139,6 +139,8 @@ WORD virtual_key(Key key)
         return 'U';
     case Key::v:
         return 'V';
+    case Key::x:
+        return 'X';
     }
     return 0;
 }
@@ -332,6 +334,42 @@ void close(TForm* form)
     HWND window = window_of(form->Peer());
     in_front(window);
     send({key_input(VK_MENU, false), key_input(VK_F4, false), key_input(VK_F4, true), key_input(VK_MENU, true)});
+}
+
+namespace {
+
+// A device context with the box's font in it, for `measure`.
+template <class Measure>
+auto with_font_of(const TCustomEdit* box, Measure measure)
+{
+    HWND window = native(box);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    auto result = measure(dc);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return result;
+}
+
+} // namespace
+
+bool draws(const TCustomEdit* box, char16_t character)
+{
+    return with_font_of(box, [&](HDC dc) {
+        WORD glyph = 0;
+        const WCHAR unit = character;
+        return GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF;
+    });
+}
+
+int width_of(const TCustomEdit* box, std::u16string_view text)
+{
+    const std::wstring units(text.begin(), text.end());
+    return with_font_of(box, [&](HDC dc) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, units.c_str(), static_cast<int>(units.size()), &size);
+        return static_cast<int>(size.cx);
+    });
 }
 
 void set_clipboard(std::u16string_view text)

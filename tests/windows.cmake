@@ -90,3 +90,11 @@ set_target_properties(tramzel-window-tests PROPERTIES CROSSCOMPILING_EMULATOR
     "bash;${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
 add_test(NAME WindowTests.UnderWine COMMAND tramzel-window-tests)
 set_tests_properties(WindowTests.UnderWine PROPERTIES LABELS window TIMEOUT 600 RESOURCE_LOCK wine-prefix)
+
+# The same windows where the system lacks the layouts' fonts, as a plain Wine does: a box's
+# stand-in face holds the strip and draws every byte.
+add_test(NAME WindowTests.WithoutTheLayoutsFonts COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh
+    ${CMAKE_BINARY_DIR}/wine-prefix-unmapped $<TARGET_FILE:tramzel-window-tests>
+    --gtest_filter=MainWindow.TheBoxesHold*:EditControls*)
+set_tests_properties(WindowTests.WithoutTheLayoutsFonts PROPERTIES LABELS window TIMEOUT 600
+    ENVIRONMENT WINE_PREFIX_FONTS=unmapped)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix for the tests at DIR (once): unattended (no Mono or Gecko to ask for), the
-# layouts' fonts mapped to the Liberation fonts, and the screen at DPI pixels per inch. The
+# layouts' fonts mapped to the Liberation fonts (left to Wine's own mapper, as on a plain
+# install, with WINE_PREFIX_FONTS=unmapped), and the screen at DPI pixels per inch. The
 # control and window tests' windows are Wine's own, not a window manager's: on an X server with
 # no window manager, Wine takes 2 s to hide or destroy a window it leaves to one, and no time
 # for one of its own.
@@ -14,7 +15,9 @@ mkdir -p "$prefix"
 # wineboot makes the prefix without a display.
 env -u DISPLAY wineboot -i >/dev/null 2>&1
 settings=$(mktemp --suffix=.reg)
-printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n\r\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\tramzel-window-tests.exe\\X11 Driver]\r\n"Managed"="N"\r\n' "$dpi" "$dpi" > "$settings"
+fonts='[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n\r\n'
+[ "${WINE_PREFIX_FONTS:-}" = unmapped ] && fonts=
+printf "REGEDIT4\r\n\r\n$fonts"'[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\tramzel-window-tests.exe\\X11 Driver]\r\n"Managed"="N"\r\n' "$dpi" "$dpi" > "$settings"
 env -u DISPLAY wine regedit "$settings" >/dev/null 2>&1
 rm -f "$settings"
 wineserver -w

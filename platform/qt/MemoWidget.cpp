@@ -1,5 +1,8 @@
 #include "platform/qt/MemoWidget.h"
 
+#include "platform/Codec.h"
+#include "platform/qt/Text.h"
+
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,8 +31,18 @@ QString MemoWidget::shownText() const
 QMimeData* MemoWidget::createMimeDataFromSelection() const
 {
     auto* data = new QMimeData;
-    data->setText(with_line_feeds(textCursor().selectedText()));
+    data->setText(to_qstring(carried(to_u16(with_line_feeds(textCursor().selectedText())), LineBreaks::lf)));
     return data;
+}
+
+// What is pasted or dropped breaks its lines at CR LF or LF, and holds any other CR as a code:
+// Qt's own insertion would break a line at that CR as well.
+void MemoWidget::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    const std::string held = from_shown(to_u16(source->text()), LineBreaks::crlf);
+    insertPlainText(to_qstring(to_shown(held, LineBreaks::lf)));
 }
 
 } // namespace platform::qt

@@ -1,6 +1,6 @@
-// A box of several lines that gives the characters it shows as they are, to the program, the
-// clipboard, a drag and X11's selection: Qt's plain text would turn a no-break space (code
-// 160) into a space.
+// A box of several lines that gives the program the characters it shows as they are (Qt's
+// plain text would turn a no-break space, code 160, into a space), and the clipboard, a drag
+// and X11's selection the characters it holds, not the forms it shows control codes by.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -18,6 +18,7 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 } // namespace platform::qt

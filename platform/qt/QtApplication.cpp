@@ -97,8 +97,11 @@ public:
         describe_for_assistive_technology(QString::fromStdString(product_.display_name));
         // Closing the main window ends the program, whatever other windows are open.
         qt_->setQuitOnLastWindowClosed(false);
-        for (const auto& [font, substitute] : product_.font_substitutes)
-            QFont::insertSubstitution(QString::fromStdString(font), QString::fromStdString(substitute));
+        // Qt tries a family's substitutes only where it lacks the family.
+        for (const FontStandIn& font : product_.fonts) {
+            if (!font.substitute.empty())
+                QFont::insertSubstitution(QString::fromStdString(font.family), QString::fromStdString(font.substitute));
+        }
         // Every text of the windows is Russian, so the few that Qt adds itself (an edit box's
         // context menu, the error box's button) are too, whatever the user's locale.
         auto* russian = new QTranslator(qt_.get());
@@ -117,7 +120,7 @@ public:
 
     std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) override
     {
-        return make_form(layout, std::move(close_requested));
+        return make_form(layout, std::move(close_requested), product_.fonts);
     }
 
     std::unique_ptr<Timer> timer(std::function<void()> fired) override

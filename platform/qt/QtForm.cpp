@@ -4,6 +4,7 @@
 #include "platform/LayoutFields.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/LineWidget.h"
 #include "platform/qt/MemoWidget.h"
 #include "platform/qt/Text.h"
 #include "platform/qt/TrackBarWidget.h"
@@ -13,6 +14,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -74,10 +77,18 @@ QColor qt_colour(const Colour& colour)
     return QColor(colour.red, colour.green, colour.blue);
 }
 
-QFont qt_font(const Font& declared)
+// Qt asks fontconfig for the family, and where that lacks it, for a face of the hinted kind
+// (its substitutes it tries first: QtApplication).
+QFont qt_font(const Font& declared, const std::vector<FontStandIn>& fonts)
 {
     QFont font;
     font.setFamilies({QString::fromStdString(declared.family)});
+    if (font_kind(declared.family, fonts) == FontKind::fixed_pitch) {
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+    } else {
+        font.setStyleHint(QFont::SansSerif);
+    }
     font.setPointSize(declared.point_size);
     if (declared.bold)
         font.setBold(true);
@@ -100,7 +111,7 @@ Qt::ScrollBarPolicy qt_policy(ScrollBar bar)
 QWidget* make_widget(ControlKind kind, QWidget* window)
 {
     switch (kind) {
-    case ControlKind::edit: return new QLineEdit(window);
+    case ControlKind::edit: return new LineWidget(window);
     case ControlKind::memo: return new MemoWidget(window);
     case ControlKind::track_bar: return new TrackBarWidget(window);
     case ControlKind::button: return new QPushButton(window);
@@ -202,7 +213,7 @@ private:
 };
 
 // The part every control peer shares: the widget, what the layout says of every control (its
-// font, colours, accessible name, focus and visibility; its place the window gave it), and a
+// colours, accessible name, focus and visibility; its place the window gave it), and a
 // context that the peer's connections hang on, so that they end with the peer even though the
 // widget lives on until its window goes.
 template <class Peer>
@@ -211,8 +222,6 @@ public:
     Control(QWidget* widget, const LayoutControl& layout, ControlCallbacks callbacks)
         : WidgetHolder(widget), callbacks_(std::move(callbacks))
     {
-        if (layout.font)
-            widget->setFont(qt_font(*layout.font));
         if (!layout.accessible_name.empty())
             widget->setAccessibleName(QString::fromStdString(layout.accessible_name));
         if (!layout.takes_focus)
@@ -244,6 +253,23 @@ private:
     QObject context_;
 };
 
+// The forms that `font` draws by a glyph, of its family or of a face Qt falls back on for a
+// character the family lacks (QFontMetrics::inFont asks the family alone).
+ShownForms forms_in(const QFont& font)
+{
+    return ShownForms([&](char16_t form) {
+        QTextLayout layout(QString(QChar(form)), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        return !runs.isEmpty() && std::all_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            return !glyphs.isEmpty() && !glyphs.contains(0);
+        });
+    });
+}
+
 int frame_ms_of(const QWidget* widget)
 {
     const QScreen* screen = widget->screen();
@@ -268,6 +294,7 @@ public:
     }
 
     LineBreaks line_breaks() const override { return LineBreaks::none; }
+    const ShownForms& forms() const override { return forms_; }
     std::u16string shown() const override { return line_->text().toStdU16String(); }
     void show(std::u16string_view text) override
     {
@@ -299,6 +326,7 @@ public:
 
 private:
     QLineEdit* line_;
+    const ShownForms forms_ = forms_in(line_->font());
 };
 
 class Memo : public Control<EditPeer> {
@@ -321,6 +349,7 @@ public:
     }
 
     LineBreaks line_breaks() const override { return LineBreaks::lf; }
+    const ShownForms& forms() const override { return forms_; }
     std::u16string shown() const override { return memo_->shownText().toStdU16String(); }
     int frame_ms() const override { return frame_ms_of(memo_); }
 
@@ -349,6 +378,7 @@ public:
 
 private:
     MemoWidget* memo_;
+    const ShownForms forms_ = forms_in(memo_->font());
     bool showing_ = false;
 };
 
@@ -477,13 +507,13 @@ private:
 
 class Form : public FormPeer {
 public:
-    Form(const WindowLayout& layout, std::function<void()> close_requested)
+    Form(const WindowLayout& layout, const std::vector<FontStandIn>& fonts, std::function<void()> close_requested)
         : window_(std::make_unique<FormWindow>(std::move(close_requested)))
     {
         const LayoutDescription& declared = layout.description;
         window_->setObjectName(QString::fromStdString(declared.name));
         window_->resize(declared.geometry.width, declared.geometry.height);
-        window_->setFont(qt_font(declared.font));
+        window_->setFont(qt_font(declared.font, fonts));
         window_->setWindowTitle(QString::fromStdString(declared.caption));
         // Every control is made now, in the description's order, which stacks them (each over
         // those before it), and handed to the layer's control when it binds it.
@@ -493,6 +523,8 @@ public:
             widget->setObjectName(QString::fromStdString(control.name));
             const Rect& at = control.geometry;
             widget->setGeometry(at.x, at.y, at.width, at.height);
+            if (control.font)
+                widget->setFont(qt_font(*control.font, fonts));
             made_.emplace_back(control.name, widget);
         }
         for (std::size_t i = 1; i < declared.tab_order.size(); ++i)
@@ -583,9 +615,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested)
+std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested,
+    const std::vector<FontStandIn>& fonts)
 {
-    return std::make_unique<Form>(layout, std::move(close_requested));
+    return std::make_unique<Form>(layout, fonts, std::move(close_requested));
 }
 
 QWidget* widget_of(const ControlPeer& control)

@@ -7,7 +7,9 @@ class QWidget;
 
 namespace platform::qt {
 
-std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested);
+// `fonts`: the program's word on the fonts the layout names.
+std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested,
+    const std::vector<FontStandIn>& fonts = {});
 // The window of a form that make_form made, and the widget of one of its controls.
 QWidget* window_of(const FormPeer& form);
 QWidget* widget_of(const ControlPeer& control);

@@ -6,6 +6,7 @@ add_library(tramzel_backend STATIC
     platform/qt/Accessibility.cpp
     platform/qt/Display.cpp
     platform/qt/EndRequests.cpp
+    platform/qt/LineWidget.cpp
     platform/qt/MemoWidget.cpp
     platform/qt/QtApplication.cpp
     platform/qt/QtForm.cpp

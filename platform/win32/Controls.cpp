@@ -128,7 +128,7 @@ void refuse_what_the_backend_lacks(const LayoutControl& control)
 Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
     : window_(basis.window), callbacks_(std::move(callbacks)),
       font_description_(basis.layout.font ? *basis.layout.font : basis.form_font),
-      font_substitutes_(basis.font_substitutes), font_(make_font(font_description_, basis.dpi, font_substitutes_))
+      font_stand_ins_(basis.font_stand_ins), font_(make_font(font_description_, basis.dpi, font_stand_ins_))
 {
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (basis.layout.colour) {
@@ -164,7 +164,7 @@ Native::~Native()
 void Native::rescale(int dpi)
 {
     HFONT old = font_;
-    font_ = make_font(font_description_, dpi, font_substitutes_);
+    font_ = make_font(font_description_, dpi, font_stand_ins_);
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     DeleteObject(old);
 }
@@ -216,8 +216,9 @@ Edit::Edit(const ControlBasis& basis, ControlCallbacks callbacks)
 {
     // A native edit box holds any length asked of it.
     SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
+    forms_ = forms_in(font());
     // The layout's lines end in LF, as the user's may: shown as the control shows the text.
-    show(to_shown(from_shown(from_utf8(basis.layout.text), line_breaks_), line_breaks_));
+    show(to_shown(from_shown(from_utf8(basis.layout.text), line_breaks_), line_breaks_, forms_));
     subclass();
 }
 
@@ -267,6 +268,48 @@ void Edit::notified(WORD code)
         callbacks_.edited(shown());
 }
 
+void Edit::rescale(int dpi)
+{
+    Native::rescale(dpi);
+    forms_ = forms_in(font());
+}
+
+void Edit::copy() const
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(window_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::u16string shown = window_text(window_);
+    if (start >= end || end > shown.size() || !OpenClipboard(window_))
+        return;
+    const std::u16string text = carried(std::u16string_view(shown).substr(start, end - start), line_breaks_);
+    EmptyClipboard();
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t))) {
+        auto* units = static_cast<char16_t*>(GlobalLock(memory));
+        std::copy(text.begin(), text.end(), units);
+        units[text.size()] = u'\0';
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void Edit::paste() const
+{
+    if (!OpenClipboard(window_))
+        return;
+    std::u16string text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const char16_t*>(GlobalLock(memory))) {
+            text = units;
+            GlobalUnlock(memory);
+        }
+    }
+    CloseClipboard();
+    const std::u16string shown = to_shown(from_shown(text, line_breaks_), line_breaks_, forms_);
+    SendMessageW(window_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(shown)));
+}
+
 bool Edit::mid_character() const
 {
     DWORD start = 0, end = 0;
@@ -286,11 +329,23 @@ LRESULT Edit::procedure(UINT message, WPARAM w, LPARAM l)
         if (erase(reinterpret_cast<HDC>(w)))
             return 1;
         break;
+    case WM_COPY:
+        copy();
+        return 0;
+    case WM_CUT:
+        fire(callbacks_.editing);
+        copy();
+        SendMessageW(window_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+        return 0;
+    case WM_PASTE:
+        fire(callbacks_.editing);
+        if (line_breaks_ != LineBreaks::none)
+            break;
+        paste();
+        return 0;
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_IME_CHAR:
-    case WM_PASTE:
-    case WM_CUT:
     case WM_CLEAR:
     case WM_UNDO:
     case WM_LBUTTONDOWN:

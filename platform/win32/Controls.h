@@ -29,7 +29,7 @@ struct ControlBasis {
     HWND window;
     const LayoutControl& layout;
     const Font& form_font;
-    const FontSubstitutes& font_substitutes;
+    const FontStandIns& font_stand_ins;
     AccessibleNames& names;
     int dpi;
 };
@@ -66,6 +66,7 @@ protected:
     void subclass();
     // A subclassed window's message: by default, its class's procedure's.
     virtual LRESULT procedure(UINT message, WPARAM w, LPARAM l);
+    HFONT font() const { return font_; }
 
     HWND window_;
     ControlCallbacks callbacks_;
@@ -76,7 +77,7 @@ private:
     WNDPROC class_procedure_ = nullptr;
     AccessibleNames* named_by_ = nullptr;
     Font font_description_;
-    const FontSubstitutes& font_substitutes_;
+    const FontStandIns& font_stand_ins_;
     HFONT font_;
     HBRUSH brush_ = nullptr;
     COLORREF background_ = 0;
@@ -96,21 +97,29 @@ public:
     Edit(const ControlBasis& basis, ControlCallbacks callbacks);
 
     LineBreaks line_breaks() const override { return line_breaks_; }
+    const ShownForms& forms() const override { return forms_; }
     std::u16string shown() const override;
     void show(std::u16string_view text) override;
     EditSelection selection() const override;
     void select(EditSelection selection) override;
     int frame_ms() const override;
     void notified(WORD code) override;
+    void rescale(int dpi) override;
 
 private:
     LRESULT procedure(UINT message, WPARAM w, LPARAM l) override;
+    // Windows' own copy would carry the forms the box shows; this one carries what it holds.
+    void copy() const;
+    // Windows' line box pastes the first line of a text alone; this one pastes it whole, each
+    // character as the box shows it.
+    void paste() const;
     // A character beyond 16 bits comes as two WM_CHARs: after the first half, the edit is
     // the user's once the second comes.
     bool mid_character() const;
 
     // Windows' memo breaks its lines at CR LF, as the text does.
     const LineBreaks line_breaks_;
+    ShownForms forms_;
     bool showing_ = false;
 };
 

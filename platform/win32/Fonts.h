@@ -1,21 +1,23 @@
-// The controls' fonts: the layout's font at a screen's dpi, or its substitute where the system
-// lacks it.
+// The controls' fonts: the layout's font at a screen's dpi, or what stands in for it where the
+// system lacks it; and which of the forms a box shows characters by its face has.
 #pragma once
 
+#include "platform/Codec.h"
+#include "platform/FontRequest.h"
 #include "platform/Layout.h"
 
 #include <windows.h>
 
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace platform::win32 {
 
-// Fonts a layout may name that the system may lack, each with the font to use instead.
-using FontSubstitutes = std::vector<std::pair<std::string, std::string>>;
+using FontStandIns = std::vector<FontStandIn>;
 
 // `font` at `dpi`, in Cyrillic; the caller deletes it.
-HFONT make_font(const Font& font, int dpi, const FontSubstitutes& substitutes);
+HFONT make_font(const Font& font, int dpi, const FontStandIns& stand_ins);
+
+// The forms that `font`'s face has glyphs for (GDI draws a missing one as an empty box).
+ShownForms forms_in(HFONT font);
 
 } // namespace platform::win32

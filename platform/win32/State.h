@@ -21,7 +21,7 @@ struct State {
     // The system's pixels per inch, which a window has until it learns its screen's: the
     // layouts' pixels are at 96, and are scaled to the dpi of the screen each window is on.
     int dpi = 96;
-    FontSubstitutes font_substitutes;
+    FontStandIns font_stand_ins;
     // The controls' names for assistive technology: its service is made when the display opens.
     AccessibleNames accessible_names;
     std::u16string icon;

@@ -136,7 +136,7 @@ public:
     {
         state_.session_ending = callbacks_.session_ending;
         state_.instance = GetModuleHandleW(nullptr);
-        state_.font_substitutes = product.font_substitutes;
+        state_.font_stand_ins = product.fonts;
         state_.icon = from_utf8(product.icon);
         state_.form_class = from_utf8(product.application_id) + u".Form";
         state_.helper_class = from_utf8(product.application_id) + u".Helper";

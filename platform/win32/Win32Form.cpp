@@ -243,7 +243,7 @@ private:
 
     ControlBasis basis(const LayoutControl& control) const
     {
-        return {take(control), control, layout_.font, state_.font_substitutes, state_.accessible_names, dpi_};
+        return {take(control), control, layout_.font, state_.font_stand_ins, state_.accessible_names, dpi_};
     }
 
     template <class Peer>
