@@ -1,5 +1,6 @@
 // Where the worker runs: held to the UI thread's processor, followed there, let go when it
 // is starved (Linux).
+#include "eventually.h"
 #include "platform/HandOff.h"
 #include "platform/Os.h"
 #include "processor_sets.h"
@@ -383,6 +384,9 @@ TEST(HandOff, AWorkerThatCannotBeHeldIsLeftAsItWas)
 {
     platform::os::ThreadId gone = 0;
     std::thread([&] { gone = platform::os::this_thread(); }).join();
+    // A joined thread is still in the process for a moment while the kernel ends it.
+    const std::string task = "/proc/self/task/" + std::to_string(gone);
+    ASSERT_TRUE(test::eventually([&] { return access(task.c_str(), F_OK) != 0; }, std::chrono::seconds(5)));
     platform::ProcessorShare share;
     share.call_from(gone);
     EXPECT_FALSE(share.shared());
