@@ -466,3 +466,40 @@ TEST_F(ProgramWindows, GiveTheFocusBackToTheNextTabStopWhereItsControlCannotTake
             << "the focus is on " << platform::to_cp1251(platform::win32::window_text(GetFocus()));
     }
 }
+
+namespace {
+
+// Each control that the system tells it has the keyboard, by its class, in the record.
+LRESULT CALLBACK record_focus_given(int code, WPARAM w, LPARAM l)
+{
+    const auto& message = *reinterpret_cast<const CWPSTRUCT*>(l);
+    if (code == HC_ACTION && message.message == WM_SETFOCUS && (GetWindowLongW(message.hwnd, GWL_STYLE) & WS_CHILD)) {
+        char kind[64];
+        GetClassNameA(message.hwnd, kind, sizeof kind);
+        record(std::string(kind) + ";");
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+} // namespace
+
+// The session's end takes the windows down, the main one's focused line box among them: the
+// keyboard goes with the controls, and no control is given it as they go.
+TEST_F(ProgramWindows, TheSessionsEndGivesNoControlTheKeyboardAsTheWindowsGo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    recorded_in = record_file();
+    DeleteFileA(recorded_in.c_str());
+    auto end_the_session = [] {
+        test::drive::focus(Form1->Edit1);
+        if (!test::drive::has_focus(Form1->Edit1))
+            std::exit(4);
+        SetWindowsHookExW(WH_CALLWNDPROC, record_focus_given, nullptr, GetCurrentThreadId());
+        SendMessageW(window_of(Form1), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(window_of(Form1), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        std::exit(3);
+    };
+    EXPECT_EXIT(end_the_session(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(recorded(), "") << "given the keyboard as the windows went";
+    DeleteFileA(recorded_in.c_str());
+}
