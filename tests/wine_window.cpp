@@ -76,10 +76,14 @@ std::string own_prefix()
     return prefix;
 }
 
+void none_is_left(const std::vector<pid_t>& left)
+{
+    check(left.empty(), "a process of the program is left: " + std::to_string(left.empty() ? 0 : left.front()));
+}
+
 void no_program_is_left()
 {
-    const std::vector<pid_t> left = processes_in_prefix("tramzel.exe", own_prefix());
-    check(left.empty(), "a process of the program is left: " + std::to_string(left.empty() ? 0 : left.front()));
+    none_is_left(processes_in_prefix("tramzel.exe", own_prefix()));
 }
 
 // Ends every program of the prefix `prefix`, the test's own unless told: the next test's must
@@ -123,12 +127,15 @@ void the_session_ending_ends_it(Launched& launched)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     check(code.has_value(), "the program did not end with the session");
     check(said.find("terminating process") == std::string::npos, "Windows ended the program, which had not ended itself");
-    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session: " + launched.session.Errors());
-    no_program_is_left();
-    // What the program said is all there once nothing of the prefix holds its standard error.
+    const std::vector<pid_t> left = processes_in_prefix("tramzel.exe", own_prefix());
+    // What the program said is all there once nothing of the prefix holds its standard error
+    // (the debugger Wine starts on a fault would hold it for good). A fault explains the rest.
     end_the_prefix();
-    const std::string crashed = crash_lines(launched.session.Errors());
+    const std::string said_by_the_program = launched.session.Errors();
+    const std::string crashed = crash_lines(said_by_the_program);
     check(crashed.empty(), "Wine reports a fault in the program as the session ends:\n" + crashed);
+    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session: " + said_by_the_program);
+    none_is_left(left);
     std::printf("wine window: the session's end ended the program with exit code 0 within %.1f s\n", seconds);
 }
 
