@@ -1,7 +1,9 @@
 // What only the Win32 backend's windows do: a window kept out from under the desktop's panel,
-// the session's end answered once however many of the windows the system tells, a memo's lines
-// broken at CR LF, a layout field Windows' controls cannot show refused by name, the controls'
-// names for assistive technology, and the window classes named by the product. Built for Windows
+// the session's end answered once however many of the windows the system tells, and not at all
+// when it is called off, a memo's lines broken at CR LF, a layout field Windows' controls cannot
+// show refused by name, the controls' names for assistive technology, the window classes named
+// by the product and their arrow, the check controls' background, and the focus given back to a
+// window active again. Built for Windows
 // only, run under Wine. (Its controls as a person uses them are tested on every backend, through
 // tests/driver.h.)
 #include <windows.h>
@@ -13,7 +15,11 @@
 #include "platform/Backend.h"
 #include "platform/Codec.h"
 #include "test_application.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/Win32Form.h"
 #include "test_form.h"
+#include "window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -335,5 +343,163 @@ TEST(SessionEnd, IsAnsweredOnceWhenTwoWindowsAreTold)
     DeleteFileA(recorded_in.c_str());
     EXPECT_EXIT(end_the_session_with_two_windows(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(recorded(), "second destroyed;second went on;first destroyed;");
+    DeleteFileA(recorded_in.c_str());
+}
+
+namespace {
+
+using ProgramWindows = test::Windows;
+
+HWND window_of(const TForm* form)
+{
+    return platform::win32::window_of(form->Peer());
+}
+
+HWND window_of(const TControl* control)
+{
+    return platform::win32::window_of(control->Peer());
+}
+
+// The program's top-level windows: its three and the hidden one, each of which the system tells
+// of the session's end.
+std::vector<HWND> top_level_windows()
+{
+    const std::string id = tramzel_product().application_id;
+    return {window_of(Form1), window_of(Form3), window_of(Form4),
+        FindWindowW((std::wstring(id.begin(), id.end()) + L".Helper").c_str(), nullptr)};
+}
+
+} // namespace
+
+// The session's end called off (another program refused it): the program goes on, its windows
+// and its stream. Run in a process of its own, which exits with code 7 only then.
+TEST_F(ProgramWindows, GoOnWhenTheSessionsEndIsCalledOff)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto call_the_end_off = [] {
+        const std::vector<HWND> windows = top_level_windows();
+        for (HWND window : windows) {
+            SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+            SendMessageW(window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+        }
+        if (!std::all_of(windows.begin(), windows.end(), [](HWND window) { return IsWindow(window); }))
+            std::exit(4);
+        const std::u16string before = test::drive::shown(Form1->Edit1);
+        if (!run_until([&] { return test::drive::shown(Form1->Edit1) != before; }))
+            std::exit(5);
+        std::exit(7);
+    };
+    EXPECT_EXIT(call_the_end_off(), testing::ExitedWithCode(7), "");
+}
+
+// The pointer is the arrow over each of the program's windows, whatever shape it had before.
+TEST_F(ProgramWindows, ShowTheArrowOverEachWindow)
+{
+    const auto arrow = reinterpret_cast<ULONG_PTR>(LoadCursorW(nullptr, IDC_ARROW));
+    for (const TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4)}) {
+        SCOPED_TRACE(platform::to_cp1251(test::drive::caption(form)));
+        EXPECT_EQ(GetClassLongPtrW(window_of(form), GCLP_HCURSOR), arrow);
+    }
+}
+
+// The check box and the radio buttons stand on the window's colour, as its other controls do:
+// the brush they are given, and the colour most of their pixels show.
+TEST_F(ProgramWindows, TheCheckControlsStandOnTheWindowsColour)
+{
+    const platform::Colour declared = *Application->Layout("TForm1").description.colour;
+    const COLORREF form_colour = RGB(declared.red, declared.green, declared.blue);
+    ASSERT_TRUE(test::drive::comes_to_front(Form1));
+    for (const TControl* control : {static_cast<TControl*>(Form1->CheckBox1), static_cast<TControl*>(Form1->RadioButton1),
+             static_cast<TControl*>(Form1->RadioButton2), static_cast<TControl*>(Form1->RadioButton3),
+             static_cast<TControl*>(Form1->RadioButton4)}) {
+        HWND button = window_of(control);
+        SCOPED_TRACE(platform::to_cp1251(test::drive::caption(control)));
+        HDC dc = GetDC(button);
+        for (UINT message : {WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}) {
+            auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(button), message, reinterpret_cast<WPARAM>(dc),
+                reinterpret_cast<LPARAM>(button)));
+            LOGBRUSH described{};
+            ASSERT_EQ(GetObjectW(brush, sizeof described, &described), int(sizeof described)) << "no brush for " << message;
+            EXPECT_EQ(described.lbColor, form_colour) << "the brush for " << message;
+            EXPECT_EQ(GetBkColor(dc), form_colour) << "the background for " << message;
+        }
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT area;
+        GetClientRect(button, &area);
+        std::map<COLORREF, int> seen;
+        for (int y = 0; y < area.bottom; ++y)
+            for (int x = 0; x < area.right; ++x)
+                ++seen[GetPixel(dc, x, y)];
+        ReleaseDC(button, dc);
+        const auto most = std::max_element(seen.begin(), seen.end(),
+            [](const auto& a, const auto& b) { return a.second < b.second; });
+        ASSERT_NE(most, seen.end());
+        EXPECT_EQ(most->first, form_colour) << "most of its pixels are " << std::hex << most->first;
+    }
+}
+
+// A window active again gives the focus back to the control that had it, or, where that one
+// is hidden or disabled now, to the next tab stop that can take it.
+TEST_F(ProgramWindows, GiveTheFocusBackToTheNextTabStopWhereItsControlCannotTakeIt)
+{
+    const struct {
+        const char* what;
+        TControl* focused;
+        std::function<void()> meanwhile;
+        TControl* given;
+    } cases[] = {
+        {"the memo, hidden by a button", Form4->Memo2, [] { Form4->Button3Click(nullptr); }, Form4->Memo3},
+        {"a button, disabled", Form4->Button3, [] { EnableWindow(window_of(Form4->Button3), FALSE); }, Form4->Button4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form4->Show();
+        Form4->Button2Click(nullptr);
+        EnableWindow(window_of(Form4->Button3), TRUE);
+        test::drive::focus(c.focused);
+        ASSERT_TRUE(test::drive::has_focus(c.focused));
+        test::drive::focus(Form1->Edit2);
+        c.meanwhile();
+        SetForegroundWindow(window_of(Form4));
+        ASSERT_TRUE(test::drive::comes_to_front(Form4));
+        EXPECT_TRUE(run_until([&] { return test::drive::has_focus(c.given); }))
+            << "the focus is on " << platform::to_cp1251(platform::win32::window_text(GetFocus()));
+    }
+}
+
+namespace {
+
+// Each control that the system tells it has the keyboard, by its class, in the record.
+LRESULT CALLBACK record_focus_given(int code, WPARAM w, LPARAM l)
+{
+    const auto& message = *reinterpret_cast<const CWPSTRUCT*>(l);
+    if (code == HC_ACTION && message.message == WM_SETFOCUS && (GetWindowLongW(message.hwnd, GWL_STYLE) & WS_CHILD)) {
+        char kind[64];
+        GetClassNameA(message.hwnd, kind, sizeof kind);
+        record(std::string(kind) + ";");
+    }
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+} // namespace
+
+// The session's end takes the windows down, the main one's focused line box among them: the
+// keyboard goes with the controls, and no control is given it as they go.
+TEST_F(ProgramWindows, TheSessionsEndGivesNoControlTheKeyboardAsTheWindowsGo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    recorded_in = record_file();
+    DeleteFileA(recorded_in.c_str());
+    auto end_the_session = [] {
+        test::drive::focus(Form1->Edit1);
+        if (!test::drive::has_focus(Form1->Edit1))
+            std::exit(4);
+        SetWindowsHookExW(WH_CALLWNDPROC, record_focus_given, nullptr, GetCurrentThreadId());
+        SendMessageW(window_of(Form1), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(window_of(Form1), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        std::exit(3);
+    };
+    EXPECT_EXIT(end_the_session(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(recorded(), "") << "given the keyboard as the windows went";
     DeleteFileA(recorded_in.c_str());
 }

@@ -5,11 +5,14 @@
 // WINEPREFIX names a prefix made by tests/wine_prefix.sh, at the dpi that SCALE (1, 1.5 or 2) gives.
 // Each of the N rounds (1 unless told) starts the program afresh. With WINE_NEIGHBOUR_PREFIX,
 // another copy of the program runs meanwhile in that prefix, as on a machine shared with
-// others, and must neither be seen nor be touched.
+// others, and must neither be seen nor be touched. With WINE_STARTING_PREFIX, a prefix is made
+// afresh there again and again meanwhile (Wine's busiest start), as when another user's Wine
+// starts for the first time.
 #include "child_process.h"
 #include "person_scenarios.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -73,10 +76,14 @@ std::string own_prefix()
     return prefix;
 }
 
+void none_is_left(const std::vector<pid_t>& left)
+{
+    check(left.empty(), "a process of the program is left: " + std::to_string(left.empty() ? 0 : left.front()));
+}
+
 void no_program_is_left()
 {
-    const std::vector<pid_t> left = processes_in_prefix("tramzel.exe", own_prefix());
-    check(left.empty(), "a process of the program is left: " + std::to_string(left.empty() ? 0 : left.front()));
+    none_is_left(processes_in_prefix("tramzel.exe", own_prefix()));
 }
 
 // Ends every program of the prefix `prefix`, the test's own unless told: the next test's must
@@ -87,6 +94,19 @@ void end_the_prefix(const std::string& prefix = own_prefix())
     const pid_t ender = test::start_child({"wineserver", "-k"}, {{"WINEPREFIX", prefix}}, {.err = nowhere});
     close(nowhere);
     waitpid(ender, nullptr, 0);
+}
+
+// What Wine says of a fault in the program: it may still end with exit code 0 after one.
+std::string crash_lines(const std::string& said)
+{
+    std::string lines;
+    for (std::size_t start = 0, end; start < said.size(); start = end + 1) {
+        end = std::min(said.find('\n', start), said.size());
+        const std::string line = said.substr(start, end - start);
+        if (line.find("Unhandled") != std::string::npos || line.find("starting debugger") != std::string::npos)
+            lines += line + "\n";
+    }
+    return lines;
 }
 
 // Windows alone: the session ending (Wine's `wineboot --end-session`) ends the program as
@@ -107,8 +127,15 @@ void the_session_ending_ends_it(Launched& launched)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     check(code.has_value(), "the program did not end with the session");
     check(said.find("terminating process") == std::string::npos, "Windows ended the program, which had not ended itself");
-    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session: " + launched.session.Errors());
-    no_program_is_left();
+    const std::vector<pid_t> left = processes_in_prefix("tramzel.exe", own_prefix());
+    // What the program said is all there once nothing of the prefix holds its standard error
+    // (the debugger Wine starts on a fault would hold it for good). A fault explains the rest.
+    end_the_prefix();
+    const std::string said_by_the_program = launched.session.Errors();
+    const std::string crashed = crash_lines(said_by_the_program);
+    check(crashed.empty(), "Wine reports a fault in the program as the session ends:\n" + crashed);
+    check(*code == 0, "the program ended with exit code " + std::to_string(*code) + " with the session: " + said_by_the_program);
+    none_is_left(left);
     std::printf("wine window: the session's end ended the program with exit code 0 within %.1f s\n", seconds);
 }
 
@@ -141,6 +168,31 @@ public:
 
 private:
     XServer server_;
+    std::string prefix_;
+    pid_t pid_ = -1;
+};
+
+// A Wine prefix made afresh at `prefix`, again and again, until this ends.
+class StartingPrefix {
+public:
+    explicit StartingPrefix(std::string prefix) : prefix_(std::move(prefix))
+    {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        pid_ = test::start_child({"bash", "-c", "while :; do rm -rf \"$0\"; wineboot -i; wineserver -w; done", prefix_},
+            {{"WINEPREFIX", prefix_}, {"DISPLAY", std::nullopt}}, {.out = nowhere, .err = nowhere});
+        close(nowhere);
+    }
+    ~StartingPrefix()
+    {
+        test::end_child(pid_, SIGTERM);
+        end_the_prefix(prefix_);
+        std::error_code ignored;
+        std::filesystem::remove_all(prefix_, ignored);
+    }
+    StartingPrefix(const StartingPrefix&) = delete;
+    StartingPrefix& operator=(const StartingPrefix&) = delete;
+
+private:
     std::string prefix_;
     pid_t pid_ = -1;
 };
@@ -210,6 +262,9 @@ int main(int argc, char** argv)
         std::optional<Neighbour> neighbour;
         if (const char* prefix = std::getenv("WINE_NEIGHBOUR_PREFIX"))
             neighbour.emplace(run.xvfb, run.program, prefix);
+        std::optional<StartingPrefix> starting;
+        if (const char* prefix = std::getenv("WINE_STARTING_PREFIX"))
+            starting.emplace(prefix);
         int passed = 0;
         for (int round = 0; round < rounds; ++round)
             passed += run_round(*scenario, run);

@@ -126,7 +126,7 @@ void refuse_what_the_backend_lacks(const LayoutControl& control)
 }
 
 Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
-    : window_(basis.window), callbacks_(std::move(callbacks)),
+    : window_(basis.window), callbacks_(std::move(callbacks)), gone_(basis.gone),
       font_description_(basis.layout.font ? *basis.layout.font : basis.form_font),
       font_stand_ins_(basis.font_stand_ins), font_(make_font(font_description_, basis.dpi, font_stand_ins_))
 {
@@ -149,10 +149,17 @@ Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)
 
 Native::~Native()
 {
+    if (gone_)
+        gone_(window_);
     if (class_procedure_) {
         SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(class_procedure_));
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     }
+    // A control that goes takes the keyboard with it. Handed to its window, which hands it on
+    // to the next tab stop, the focus would pass through every control of a window taken down
+    // (the program's end takes them one by one), each told of it and drawn focused as it goes.
+    if (GetFocus() == window_)
+        SetFocus(nullptr);
     if (named_by_)
         named_by_->forget(window_);
     DestroyWindow(window_);

@@ -32,6 +32,9 @@ struct ControlBasis {
     const FontStandIns& font_stand_ins;
     AccessibleNames& names;
     int dpi;
+    // Runs as the control goes, before its window does: the window it is on routes its
+    // messages to it no more.
+    std::function<void(HWND)> gone;
 };
 
 // What every control of this backend has: its window, its font and colours, and the events its
@@ -44,6 +47,8 @@ public:
     Native& operator=(const Native&) = delete;
 
     HWND window() const { return window_; }
+    // The window the control is on goes first: nothing is told as the control goes.
+    void outlived() { gone_ = nullptr; }
     // The window has moved to a screen of `dpi`: the control's font and sizes of its own follow
     // (its place and size are the window's to set).
     virtual void rescale(int dpi);
@@ -75,6 +80,7 @@ private:
     static LRESULT CALLBACK subclassed(HWND window, UINT message, WPARAM w, LPARAM l);
 
     WNDPROC class_procedure_ = nullptr;
+    std::function<void(HWND)> gone_;
     AccessibleNames* named_by_ = nullptr;
     Font font_description_;
     const FontStandIns& font_stand_ins_;

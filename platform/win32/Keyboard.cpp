@@ -63,7 +63,8 @@ void KeyboardNavigation::give_focus_back()
 {
     const bool usable = focused_ && IsWindow(focused_) && IsChild(window_, focused_) && IsWindowVisible(focused_)
         && IsWindowEnabled(focused_);
-    if (HWND control = usable ? focused_ : tab_stop_after(nullptr, false))
+    // One that cannot take it now hands it on as Tab would from there.
+    if (HWND control = usable ? focused_ : tab_stop_after(focused_, false))
         SetFocus(control);
 }
 

@@ -38,8 +38,9 @@ public:
     bool arrow(HWND from, bool backward);
     // The window goes inactive: the control that has the focus is kept in mind.
     void keep_focus();
-    // The window is active again, or has the focus: the kept control gets it back; one that has
-    // none to give back (it opens, or that control is hidden now) gives it to its first tab stop.
+    // The window is active again, or has the focus: the kept control gets it back; where that
+    // control is hidden or disabled now, the next tab stop after it that can take it; one that
+    // kept none (it opens) gives it to its first tab stop.
     void give_focus_back();
     // A key pressed (WM_KEYDOWN, WM_SYSKEYDOWN with Alt) that is one of the window's own works
     // it, as a click on its button or on the close button does; gives whether it was one.

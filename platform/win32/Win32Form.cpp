@@ -94,6 +94,8 @@ public:
     ~Form() override
     {
         keyboard_.reset();
+        for (const auto& [window, control] : natives_)
+            control->outlived();
         natives_.clear();
         DestroyWindow(window_);
         DeleteObject(brush_);
@@ -241,9 +243,10 @@ private:
         return made->second;
     }
 
-    ControlBasis basis(const LayoutControl& control) const
+    ControlBasis basis(const LayoutControl& control)
     {
-        return {take(control), control, layout_.font, state_.font_stand_ins, state_.accessible_names, dpi_};
+        return {take(control), control, layout_.font, state_.font_stand_ins, state_.accessible_names, dpi_,
+            [this](HWND window) { natives_.erase(window); }};
     }
 
     template <class Peer>
