@@ -3,6 +3,7 @@
 #include "platform/Fit.h"
 #include "platform/LayoutFields.h"
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/ActivationReturn.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/MemoWidget.h"
 #include "platform/qt/Text.h"
@@ -534,6 +535,7 @@ public:
 
     void show() override
     {
+        activation_.opening();
         if (!window_->isVisible()) {
             fit_on_screen(*window_);
             if (!framed_once_ && window_->frameGeometry() == window_->geometry())
@@ -545,7 +547,7 @@ public:
         window_->activateWindow();
     }
 
-    void hide() override { window_->hide(); }
+    void hide() override { activation_.hide(); }
     bool visible() const override { return window_->isVisible(); }
 
     FormWindow* window() const { return window_.get(); }
@@ -579,6 +581,7 @@ private:
     // The controls' widgets, in the description's order; the window owns them.
     std::vector<std::pair<std::string, QWidget*>> made_;
     bool framed_once_ = false;
+    ActivationReturn activation_{*window_};
 };
 
 } // namespace
