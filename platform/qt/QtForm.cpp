@@ -2,6 +2,7 @@
 
 #include "platform/Fit.h"
 #include "platform/LayoutFields.h"
+#include "platform/WindowShortcuts.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/ActivationReturn.h"
 #include "platform/qt/FormWindow.h"
@@ -556,12 +557,8 @@ private:
     void put_window_keys_first(const LayoutDescription& declared)
     {
         QList<QKeySequence> keys;
-        if (declared.close_shortcut)
-            keys.append(key_sequence(declared.close_shortcut));
-        for (const LayoutControl& control : declared.controls) {
-            if (control.shortcut)
-                keys.append(key_sequence(control.shortcut));
-        }
+        for (const WindowShortcut& shortcut : window_shortcuts(declared))
+            keys.append(key_sequence(shortcut.key));
         if (keys.isEmpty())
             return;
         auto* filter = new WindowKeysFirst(window_.get(), keys);
