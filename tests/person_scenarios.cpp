@@ -564,12 +564,14 @@ std::string focused_text(Session& session)
 void the_windows_keys(Launched& launched)
 {
     Session& session = launched.session;
-    // Keys typed before a window manager gives the window the keyboard go nowhere.
-    auto main_window_has_the_keyboard = [&](const std::string& when) {
-        if (launched.window_manager)
-            check(eventually([&] { return session.Focused(session.MainWindow()); }, 20s), "the main window did not get the keyboard " + when);
+    // Keys typed before the window has the keyboard go elsewhere. A window manager gives it; on
+    // bare X the program itself gives the main window the activation back when one of its
+    // windows closes, or the window's keys would stop working there.
+    auto has_the_keyboard = [&](Window window, const std::string& what) {
+        if (launched.window_manager || launched.focus_follows_activation)
+            check(eventually([&] { return session.Focused(window); }, 20s), what + " did not get the keyboard");
     };
-    main_window_has_the_keyboard("as it started");
+    has_the_keyboard(session.MainWindow(), "the main window as it started");
     struct Opens {
         const char* name;
         std::initializer_list<KeySym> keys;
@@ -593,13 +595,11 @@ void the_windows_keys(Launched& launched)
             Window window = 0;
             check(eventually([&] { return (window = session.ShownWindow(o.layout.caption)) != 0; }, 20s),
                 where + ": " + o.layout.caption + " did not open");
-            // The window opened has the keyboard (under a window manager once it gives it).
-            if (launched.window_manager)
-                check(eventually([&] { return session.Focused(window); }, 20s), where + ": " + o.layout.caption + " did not get the keyboard");
+            has_the_keyboard(window, where + ": " + o.layout.caption);
             session.Keys({XK_Escape});
             check(eventually([&] { return session.ShownWindow(o.layout.caption) == 0; }, 20s),
                 where + ": Escape did not close " + o.layout.caption);
-            main_window_has_the_keyboard("back from " + o.layout.caption);
+            has_the_keyboard(session.MainWindow(), where + ": the main window back from " + o.layout.caption);
             // The keyboard is back in the copy box, which kept what was typed.
             if (copy_box) {
                 const std::string kept = focused_text(session);

@@ -33,6 +33,10 @@ struct Launched {
     // Whether a window wider than the screen is made narrower, to the screen's width and its
     // frame's, as Windows makes it, rather than kept at its size.
     bool narrowed_to_the_screen = false;
+    // Whether the X server's keyboard focus is on the window the program holds active, without a
+    // window manager too: the Qt program gives the focus to the window it activates; Wine leaves
+    // that to a manager and, without one, takes the keys wherever the pointer is.
+    bool focus_follows_activation = false;
 };
 
 struct Scenario {

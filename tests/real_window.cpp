@@ -318,6 +318,7 @@ int main(int argc, char** argv)
         // puts it; with one, the manager's frame stands there around it.
         const Launched::Inset inset = window_manager ? Launched::Inset{1, 11, 1, 49} : Launched::Inset{0, 0, 0, 0};
         Launched launched{session, places::Scaled(scale), "real window", window_manager, inset};
+        launched.focus_follows_activation = true;
         scenario->run(launched);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "real window: %s: %s\n", argv[1], failure.what());

@@ -2,7 +2,9 @@
 
 #include "platform/Fit.h"
 #include "platform/LayoutFields.h"
+#include "platform/WindowShortcuts.h"
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/ActivationReturn.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/LineWidget.h"
 #include "platform/qt/MemoWidget.h"
@@ -566,6 +568,7 @@ public:
 
     void show() override
     {
+        activation_.opening();
         if (!window_->isVisible()) {
             fit_on_screen(*window_);
             if (!framed_once_ && window_->frameGeometry() == window_->geometry())
@@ -577,7 +580,7 @@ public:
         window_->activateWindow();
     }
 
-    void hide() override { window_->hide(); }
+    void hide() override { activation_.hide(); }
     bool visible() const override { return window_->isVisible(); }
 
     FormWindow* window() const { return window_.get(); }
@@ -586,12 +589,8 @@ private:
     void put_window_keys_first(const LayoutDescription& declared)
     {
         QList<QKeySequence> keys;
-        if (declared.close_shortcut)
-            keys.append(key_sequence(declared.close_shortcut));
-        for (const LayoutControl& control : declared.controls) {
-            if (control.shortcut)
-                keys.append(key_sequence(control.shortcut));
-        }
+        for (const WindowShortcut& shortcut : window_shortcuts(declared))
+            keys.append(key_sequence(shortcut.key));
         if (keys.isEmpty())
             return;
         auto* filter = new WindowKeysFirst(window_.get(), keys);
@@ -611,6 +610,7 @@ private:
     // The controls' widgets, in the description's order; the window owns them.
     std::vector<std::pair<std::string, QWidget*>> made_;
     bool framed_once_ = false;
+    ActivationReturn activation_{*window_};
 };
 
 } // namespace

@@ -4,6 +4,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 
 add_library(tramzel_backend STATIC
     platform/qt/Accessibility.cpp
+    platform/qt/ActivationReturn.cpp
     platform/qt/Display.cpp
     platform/qt/EndRequests.cpp
     platform/qt/LineWidget.cpp

@@ -3,6 +3,7 @@
 // to the dpi of the screen the window is on, and laid out again when it moves to a screen of
 // another.
 #include "platform/Fit.h"
+#include "platform/WindowShortcuts.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Dpi.h"
 #include "platform/win32/Keyboard.h"
@@ -147,12 +148,8 @@ private:
     std::vector<WindowKey> window_keys() const
     {
         std::vector<WindowKey> keys;
-        if (layout_.close_shortcut)
-            keys.push_back({layout_.close_shortcut, nullptr});
-        for (const LayoutControl& control : layout_.controls) {
-            if (control.shortcut)
-                keys.push_back({control.shortcut, made_.at(control.name)});
-        }
+        for (const WindowShortcut& shortcut : window_shortcuts(layout_))
+            keys.push_back({shortcut.key, shortcut.control ? made_.at(shortcut.control->name) : nullptr});
         return keys;
     }
 
