@@ -58,6 +58,10 @@ endif()
 # wine tests run the stream tool in a console through it.
 add_executable(console-reader console_reader.cpp)
 target_link_options(console-reader PRIVATE -municode)
+# What a message box says, read from its controls: the Linux build's wine tests read the
+# program's usage box through it.
+add_executable(box-reader box_reader.cpp)
+target_link_options(box-reader PRIVATE -municode)
 
 # The control and window tests both builds run, in one program under Wine.
 add_executable(tramzel-window-tests ${portable_window_tests})
