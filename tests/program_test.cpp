@@ -174,6 +174,12 @@ TEST(Program, AskedForItsUsageOrVersionItSaysItWithoutAWindow)
     }
 }
 
+TEST(Program, TheManualPageDescribesEveryOptionOfTheHelp)
+{
+    Ended ended = run_program({}, 20s, {"--help"});
+    EXPECT_GE(test::expect_manual_describes(TRAMZEL_SOURCE_DIR "/packaging/man/tramzel.1", ended.output), 2) << ended.output;
+}
+
 // Any other argument is ignored, as it was before the program knew any: the window opens, and
 // runs until it is asked to end. Qt's own options go to Qt, before its environment.
 TEST(Program, OtherArgumentsOpenTheWindowAndQtsOwnGoToQt)
