@@ -1,5 +1,5 @@
 // Waits for a message box titled TITLE to be shown, and prints what it says, as a person reads
-// it: the text of each of its controls, one a line, in UTF-8 (its buttons' too).
+// it: the text of each of its controls that is shown, one a line, in UTF-8 (its buttons' too).
 //   box-reader TITLE
 // Exit code 0, or 1 with a line on standard error when no such box comes within 60 seconds.
 #include <windows.h>
@@ -21,6 +21,9 @@ std::string utf8(const std::wstring& text)
 
 BOOL CALLBACK print_control(HWND control, LPARAM)
 {
+    // A box is made with every button there is, and hides those it does not offer.
+    if (!IsWindowVisible(control))
+        return TRUE;
     wchar_t text[4096];
     const int length = GetWindowTextW(control, text, static_cast<int>(std::size(text)));
     if (length > 0)
@@ -39,7 +42,8 @@ int wmain(int argc, wchar_t** argv)
     // The dialog class every message box is of.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     HWND box = nullptr;
-    while (!(box = FindWindowW(L"#32770", argv[1]))) {
+    // Shown once it is made up: its text placed and its buttons chosen.
+    while (!(box = FindWindowW(L"#32770", argv[1])) || !IsWindowVisible(box)) {
         if (std::chrono::steady_clock::now() > deadline) {
             std::fprintf(stderr, "box-reader: no box came\n");
             return 1;
