@@ -47,6 +47,24 @@ TApplication::TApplication(platform::Product product, std::unique_ptr<platform::
             }});
 }
 
+TApplication::TApplication(platform::Product product, int argc, char* argv[]) : TApplication(std::move(product))
+{
+    command_line_.assign(argv, argv + argc);
+}
+
+int ParamCount()
+{
+    const auto& command_line = Application->command_line_;
+    return command_line.empty() ? 0 : static_cast<int>(command_line.size()) - 1;
+}
+
+std::string ParamStr(int index)
+{
+    if (index == 0 && Application->command_line_.empty())
+        return Application->Title;
+    return index >= 0 && index <= ParamCount() ? Application->command_line_[static_cast<std::size_t>(index)] : "";
+}
+
 TApplication::~TApplication()
 {
     DestroyForms();
@@ -58,7 +76,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    peer_->open_display();
+    peer_->open_display(command_line_.empty() ? command_line_ : std::vector(command_line_.begin() + 1, command_line_.end()));
     if (platform::ProcessorShare::can_hold()) {
         share_check_ = peer_->timer([this] {
             platform::hand_offs().check_processor_share();
@@ -116,6 +134,11 @@ void TApplication::ShowException(const std::string& message)
         errors_->Show(Title, text);
     else
         peer_->show_error(Title, text);
+}
+
+void TApplication::Tell(const std::string& text)
+{
+    peer_->tell(Title, text);
 }
 
 void TApplication::DestroyForms()

@@ -18,6 +18,12 @@ class ApplicationPeer;
 class Timer;
 } // namespace platform
 
+// The command line the program was started with (nothing but a name for an application made
+// without one): ParamStr(0) the program, ParamStr(1) to ParamStr(ParamCount()) its arguments,
+// and an empty string beyond them.
+int ParamCount();
+std::string ParamStr(int index);
+
 class TApplication : public TComponent, public platform::FormOwner {
 public:
     // Becomes `Application`; the one instance lives for the whole of main. From here on a
@@ -25,6 +31,9 @@ public:
     // closes the program as its close button does, once the message loop runs. Errors go to
     // `errors` when given, else to the backend's box.
     explicit TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors = nullptr);
+    // The program's own, with its command line as main got it: ParamStr gives it, and the
+    // toolkit takes its own options from it as the display opens.
+    TApplication(platform::Product product, int argc, char* argv[]);
     // Destroys the windows, the last created first, and then closes the display.
     ~TApplication() override;
     TApplication(const TApplication&) = delete;
@@ -57,6 +66,9 @@ public:
     // Shows `message`, a full stop appended when its last character's code is above the full
     // stop's, titled `Title`: in a box with the error icon and an OK button.
     void ShowException(const std::string& message);
+    // Tells the person who started the program `text` (its usage, its version): on standard
+    // output, or where the program has none a person reads (Windows'), in a box titled `Title`.
+    void Tell(const std::string& text);
 
     ReadOnlyProperty<TApplication, bool> Terminated{*this, &TApplication::GetTerminated};
     ReadOnlyProperty<TApplication, TForm*> MainForm{*this, &TApplication::GetMainForm};
@@ -74,6 +86,8 @@ public:
 private:
     // Tests that close the program and then go on start it afresh through this.
     friend struct ApplicationRestart;
+    friend int ParamCount();
+    friend std::string ParamStr(int index);
 
     void AdoptForm(std::unique_ptr<TForm> form);
     bool GetTerminated() const;
@@ -84,6 +98,7 @@ private:
     std::unique_ptr<platform::ApplicationPeer> peer_;
     std::unique_ptr<platform::Timer> share_check_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::string> command_line_;
     bool terminated_ = false;
 };
 

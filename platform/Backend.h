@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -102,9 +103,11 @@ struct ApplicationCallbacks {
 class ApplicationPeer {
 public:
     virtual ~ApplicationPeer() = default;
-    // Opens the display. Where none can be opened, says so (the program called by its title) in
-    // one line, with the product's advice, and ends the program with exit code 1.
-    virtual void open_display() = 0;
+    // Opens the display. `arguments`, the command line after the program's name, may hold the
+    // toolkit's own options (Qt's -platform NAME, -display NAME...), which it takes. Where none
+    // can be opened, says so (the program called by its title) in one line, with the product's
+    // advice, and ends the program with exit code 1.
+    virtual void open_display(const std::vector<std::string>& arguments) = 0;
     // The window of the layout `layout`, hidden. `close_requested` runs when the user asks to
     // close it (its close button, Alt+F4); the window stays as it is until told otherwise.
     virtual std::unique_ptr<FormPeer> form(const WindowLayout& layout, std::function<void()> close_requested) = 0;
@@ -119,6 +122,10 @@ public:
     virtual void wake() noexcept = 0;
     // The standard error box: `message` with the error icon and an OK button, titled `title`.
     virtual void show_error(const std::string& title, const std::string& message) = 0;
+    // Tells the person who started the program `text` (Windows-1251), as its usage: on standard
+    // output; where the program has none that a person reads (a Windows program started from the
+    // desktop or a console has none), in a box titled `title`. Needs no display opened.
+    virtual void tell(const std::string& title, const std::string& text) = 0;
 };
 
 // Implemented by the backend. From here on a request to end the program reaches

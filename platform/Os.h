@@ -55,6 +55,12 @@ void raw_standard_output();
 // Whether `error`, from a write to standard output, says that its reader has gone.
 bool reader_gone(int error);
 
+// The bytes that show `character` on a terminal of the user's locale: in the character set of
+// its LC_CTYPE, which this sets for the process from the environment. Where the set lacks the
+// character, its transliteration, with `transliterated` set; empty where there is none. Windows'
+// consoles take characters (Console); a terminal that takes bytes there gets UTF-8.
+std::string terminal_bytes(char16_t character, bool& transliterated);
+
 // A console of the system's own on standard output (Windows'): it takes characters, not bytes
 // (bytes it would show through its code page), and a line is redrawn in place through its own
 // calls. A terminal that takes bytes (Linux's), a pipe or a file is none: those get bytes.

@@ -17,7 +17,7 @@ packages=(
     fonts-liberation fonts-freefont-ttf
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
     qt6-translations-l10n
-    weston qt6-wayland tmux openbox
+    weston qt6-wayland tmux locales openbox
     dbus-daemon at-spi2-core python3-pyatspi xclip
 )
 # The Windows program: the cross compiler (and its runtime's copyright file, whose winpthreads

@@ -1,10 +1,12 @@
-// Runs a program in a console of its own, COLUMNS wide, and prints what the console shows, as a
-// person would read it off the screen: each row of the screen buffer, in UTF-8.
-//   console-reader COLUMNS once PROGRAM [ARGUMENTS...]
+// Runs a program in a console of its own, COLUMNS wide and 25 rows high, in which LINES lines
+// (`line 1`, `line 2`...) were written first, as a shell's earlier commands leave them, and
+// prints what the console shows, as a person would read it off the screen: each row of the
+// screen buffer, in UTF-8.
+//   console-reader COLUMNS LINES once PROGRAM [ARGUMENTS...]
 //       prints the screen once the program has ended;
-//   console-reader COLUMNS moving PROGRAM [ARGUMENTS...]
-//       prints the screen twice while the program keeps changing its first row, then ends the
-//       program with Ctrl+C and prints the screen it leaves.
+//   console-reader COLUMNS LINES moving PROGRAM [ARGUMENTS...]
+//       prints the screen twice while the program keeps changing the row the cursor was on as
+//       it started, then ends the program with Ctrl+C and prints the screen it leaves.
 // Each screen comes as `screen`, `exit CODE` (or `running`), `cursor COLUMN ROW shown|hidden`,
 // and the rows, each `|ROW|`. Exit code 0, or 1 with a line on standard error.
 #include <windows.h>
@@ -18,6 +20,8 @@
 namespace {
 
 HANDLE report = INVALID_HANDLE_VALUE;
+// The program, once started: a failure ends it too, since it holds the report's pipe open.
+HANDLE started = nullptr;
 
 void say(const std::string& text)
 {
@@ -28,6 +32,8 @@ void say(const std::string& text)
 [[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "console-reader: %s (error %lu)\n", what, GetLastError());
+    if (started)
+        TerminateProcess(started, 1);
     std::exit(1);
 }
 
@@ -101,10 +107,11 @@ bool within(double seconds, Condition done)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 4)
-        fail("usage: console-reader COLUMNS once|moving PROGRAM [ARGUMENTS...]");
+    if (argc < 5)
+        fail("usage: console-reader COLUMNS LINES once|moving PROGRAM [ARGUMENTS...]");
     const SHORT columns = static_cast<SHORT>(std::wcstol(argv[1], nullptr, 10));
-    const bool moving = std::wstring(argv[2]) == L"moving";
+    const long lines = std::wcstol(argv[2], nullptr, 10);
+    const bool moving = std::wstring(argv[3]) == L"moving";
     report = GetStdHandle(STD_OUTPUT_HANDLE);
 
     FreeConsole();
@@ -126,9 +133,20 @@ int wmain(int argc, wchar_t** argv)
     if (!SetConsoleWindowInfo(screen, TRUE, &window))
         fail("cannot size the console's window");
 
+    for (long line = 1; line <= lines; ++line) {
+        const std::wstring text = L"line " + std::to_wstring(line) + L"\r\n";
+        DWORD written = 0;
+        if (!WriteConsoleW(screen, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+            fail("cannot write the lines before");
+    }
+    CONSOLE_SCREEN_BUFFER_INFO before;
+    if (!GetConsoleScreenBufferInfo(screen, &before))
+        fail("cannot read the cursor");
+    const SHORT row = before.dwCursorPosition.Y;
+
     std::wstring command;
-    for (int i = 3; i < argc; ++i) {
-        command += i > 3 ? L" \"" : L"\"";
+    for (int i = 4; i < argc; ++i) {
+        command += i > 4 ? L" \"" : L"\"";
         command += argv[i];
         command += L'"';
     }
@@ -140,6 +158,7 @@ int wmain(int argc, wchar_t** argv)
     PROCESS_INFORMATION program{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &program))
         fail("cannot start the program");
+    started = program.hProcess;
     // Ctrl+C goes to every program of the console: this one lets it pass (only once the
     // program has started, which would inherit that).
     SetConsoleCtrlHandler(nullptr, TRUE);
@@ -151,16 +170,16 @@ int wmain(int argc, wchar_t** argv)
         print_screen(screen, program.hProcess);
         return 0;
     }
-    // Two screens in which the first row is filled and differs: the program is drawing. The
+    // Two screens in which the cursor's row is filled and differs: the program is drawing. The
     // second is told from the first as printed, the program having drawn on since the wait.
     if (!within(60, [&] {
-            const std::wstring row = rows(screen)[0];
-            return row.find_first_not_of(L' ') != row.npos && row.find(L'_') == row.npos;
+            const std::wstring shown = rows(screen)[row];
+            return shown.find_first_not_of(L' ') != shown.npos && shown.find(L'_') == shown.npos;
         }))
-        fail("the program drew no line without its starting underscores");
-    const std::wstring first = print_screen(screen, program.hProcess)[0];
-    if (!within(60, [&] { return rows(screen)[0] != first; }))
-        fail("the first row did not change");
+        fail("the program drew no line without its starting underscores on the cursor's row");
+    const std::wstring first = print_screen(screen, program.hProcess)[row];
+    if (!within(60, [&] { return rows(screen)[row] != first; }))
+        fail("the cursor's row did not change");
     print_screen(screen, program.hProcess);
     if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0))
         fail("cannot send Ctrl+C");

@@ -150,27 +150,7 @@ TEST(StreamTool, OutputThatCannotBeWrittenExitsWithOne)
 
 TEST(StreamTool, TheManualPageDescribesEveryOptionOfTheHelp)
 {
-    std::ifstream file(std::string(TRAMZEL_SOURCE_DIR) + "/packaging/man/tramzel-stream.1");
-    std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(page.empty());
-    std::string help = run("--help").output;
-    int options = 0;
-    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
-        std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
-        std::string option = help.substr(at, end - at);
-        // Roff writes a hyphen that must stay one as \-.
-        std::string in_roff;
-        for (char c : option)
-            in_roff += c == '-' ? std::string("\\-") : std::string(1, c);
-        // An item of the page's list of options: a tag line that starts with the option.
-        bool described = false;
-        for (const char* tag : {".TP\n.B ", ".TP\n.BI ", ".TP\n.BR "})
-            described = described || page.find(tag + in_roff) != std::string::npos;
-        EXPECT_TRUE(described) << option;
-        ++options;
-        at = end - 2;
-    }
-    EXPECT_GE(options, 8);
+    EXPECT_GE(test::expect_manual_describes(TRAMZEL_SOURCE_DIR "/packaging/man/tramzel-stream.1", run("--help").output), 8);
 }
 
 // Over millions of characters each kind keeps its law.

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <mutex>
@@ -174,6 +176,32 @@ inline void expect_law(const ByteCounts& counts, std::initializer_list<std::pair
         }
     }
     EXPECT_EQ(inside, samples) << "bytes outside the law came up";
+}
+
+// Every long option `help` names (--word) is an item of the list of options of the manual page
+// at `page_path`; gives how many it names.
+inline int expect_manual_describes(const std::string& page_path, const std::string& help)
+{
+    std::ifstream file(page_path);
+    std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(page.empty()) << page_path;
+    int options = 0;
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        std::size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        std::string option = help.substr(at, end - at);
+        // Roff writes a hyphen that must stay one as \-.
+        std::string in_roff;
+        for (char c : option)
+            in_roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        // An item of the page's list of options: a tag line that starts with the option.
+        bool described = false;
+        for (const char* tag : {".TP\n.B ", ".TP\n.BI ", ".TP\n.BR "})
+            described = described || page.find(tag + in_roff) != std::string::npos;
+        EXPECT_TRUE(described) << option;
+        ++options;
+        at = end - 2;
+    }
+    return options;
 }
 
 } // namespace test

@@ -2,7 +2,8 @@
 # The stream tool's strip in a real terminal (tmux), 80, 99, 100 and 120 columns wide and across
 # resizes, one by one and dragged: it shows as many of its 100 characters as fit on one line, the
 # newest ones (the stream its seed gives, at the right), the line moves and no redraw leaves a row
-# behind, and Ctrl+C ends it with exit code 0, leaving the line clean for the prompt.
+# behind, the cursor waits hidden at the line's start between frames, and Ctrl+C ends it with exit
+# code 0, leaving the line clean for the prompt and the cursor shown.
 # usage: terminal_strip.sh TRAMZEL-STREAM
 set -uo pipefail
 tool=$1
@@ -61,11 +62,26 @@ holds_the_newest() {
     done
     fail "no whole line of $length characters to read"
 }
+# The cursor as `COLUMN VISIBLE`, VISIBLE 1 or 0.
+cursor() { tm display -p -t "$session" '#{cursor_x} #{cursor_flag}'; }
+# Between frames the cursor waits hidden at the line's start, where a terminal that rewraps its
+# rows on a resize keeps it, so that the next frame's erase takes whatever the line became. A look
+# may fall within a frame's write: most looks, not every one, must find it there.
+waits_at_line_start() {
+    local at_start=0 where
+    for _ in $(seq 10); do
+        where=$(cursor)
+        [ "$where" = "0 0" ] && at_start=$((at_start + 1))
+        sleep 0.05
+    done
+    [ "$at_start" -ge 7 ] || fail "between frames the cursor is not hidden at the line's start ($at_start of 10 looks; the last: $where)"
+}
 resize() {
     tm resize-window -t "$session" -x "$1" -y 10
     local expected=$(($1 < 100 ? $1 : 100))
     eventually "shows $expected" || fail "after a resize to $1 columns, not one line of $expected characters"
     holds_the_newest "$expected"
+    waits_at_line_start
 }
 
 # A window's edge dragged: resizes back to back, with frames for the old widths still on their
@@ -96,6 +112,7 @@ run() {
     sleep 0.3
     shows "$expected" || fail "a redraw left a row behind"
     holds_the_newest "$expected"
+    waits_at_line_start
     for to in "$@"; do
         if [ "$to" = drag ]; then drag; else resize "$to"; fi
     done
@@ -104,8 +121,9 @@ run() {
     eventually 'screen | grep -q "^ready>$"' || fail "no clean prompt after Ctrl+C"
     [ -z "$(screen | sed -n 1p | tr -d ' ' | sed 's/endedwith0//')" ] || fail "the strip's line was left behind"
     [ "$(screen | grep -c .)" -eq 2 ] || fail "rows were left behind"
+    [ "$(cursor)" = "7 1" ] || fail "after Ctrl+C the cursor is not shown after the prompt: $(cursor)"
     tm kill-session -t "$session"
-    echo "terminal strip: $session: one line of $expected characters, moving, ended by Ctrl+C with a clean prompt"
+    echo "terminal strip: $session: one line of $expected characters, moving, ended by Ctrl+C with a clean prompt and the cursor shown"
 }
 
 run 150 80

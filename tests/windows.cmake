@@ -74,7 +74,7 @@ endif()
 add_executable(console-reader console_reader.cpp)
 target_link_options(console-reader PRIVATE -municode)
 # What a dialog box shows a person, read off its controls: the installer test reads the
-# installers' prompts through it.
+# installers' prompts through it, the usage test the program's usage box.
 add_executable(dialog-reader dialog_reader.cpp)
 target_link_options(dialog-reader PRIVATE -municode)
 

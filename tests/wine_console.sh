@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tramzel-stream.exe in a console of Windows' own, read off the console's screen as a person
 # sees it (tests/wine_console.py): the characters themselves, not their bytes through the
-# console's code page, and the strip drawn in place on its one line.
+# console's code page, and the strip drawn in place on the cursor's row, below what the console
+# showed before.
 #   wine_console.sh CONSOLE-READER.EXE TRAMZEL-STREAM.EXE TRAMZEL-STREAM   (WINEPREFIX names the test prefix)
 set -euo pipefail
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

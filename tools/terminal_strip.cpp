@@ -1,10 +1,10 @@
 #include "terminal_strip.h"
 
 #include "StreamRules.h"
+#include "encoding.h"
 #include "platform/Clock.h"
 #include "platform/Os.h"
 #include "stream_source.h"
-#include "utf8.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -45,15 +45,6 @@ std::size_t shown_length()
     return columns > 0 ? std::min<std::size_t>(strip_length, static_cast<std::size_t>(columns)) : strip_length;
 }
 
-// What each byte looks like on the line: as the window's boxes show it (control codes, which a
-// terminal would act on, by their pictures), so that each byte takes one column.
-constexpr Utf8Table shown = [] {
-    Utf8Table table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = utf8_code(platform::cp1251_shown(static_cast<unsigned char>(byte)));
-    return table;
-}();
-
 // Writes all of `text`; false once the terminal is gone.
 bool write_all(std::string_view text)
 {
@@ -71,7 +62,9 @@ void sleep_days(double days)
 // its control sequences.
 class TerminalLine {
 public:
-    TerminalLine()
+    // Each byte as the window's boxes show it (control codes, which a terminal would act on, by
+    // their pictures), in the terminal's character set, so that each takes one column.
+    TerminalLine() : shown_(terminal_bytes_of(platform::cp1251_shown, true))
     {
         alive_ = write_all("\x1b[?25l\x1b[?7l"); // no cursor jumping along the line, no wrapping
     }
@@ -96,12 +89,13 @@ public:
         char* at = line + 1;
         if (std::exchange(erase_, false))
             at = std::copy(after_resize.begin(), after_resize.end(), at);
-        at += to_utf8(shown, strip, length, at);
+        at += encode(shown_, strip, length, at);
         *at++ = '\r';
         return alive_ = alive_ && write_all({line, static_cast<std::size_t>(at - line)});
     }
 
 private:
+    const BytesTable shown_;
     bool alive_;
     bool erase_ = false;
 };

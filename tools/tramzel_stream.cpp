@@ -2,11 +2,11 @@
 // output without a window, or shown as the strip itself in a terminal (--strip). It links no
 // window library: the character sources, the random source and the clock only.
 #include "StreamRules.h"
+#include "encoding.h"
 #include "platform/Os.h"
 #include "platform/Random.h"
 #include "stream_source.h"
 #include "terminal_strip.h"
-#include "utf8.h"
 #include "write_all.h"
 
 #include <algorithm>
@@ -34,7 +34,8 @@ constexpr std::string_view usage =
     "  --kind      0 digits, 1 Russian-like letters (default), 2 letters and digits, 3 any byte\n"
     "  --count     how many characters to write (default: until the reader closes the pipe)\n"
     "  --seed      seed of the random source (default: the clock in whole seconds)\n"
-    "  --encoding  utf-8 (default): each byte as the character Windows-1251 gives it;\n"
+    "  --encoding  utf-8: each byte as the character Windows-1251 gives it (the default into\n"
+    "              a pipe or a file; to a terminal, the default is its locale's character set);\n"
     "              cp1251: one byte per character\n"
     "  --strip     show the last 100 characters on one line of the terminal, moving as they\n"
     "              come, until Ctrl+C\n"
@@ -43,11 +44,14 @@ constexpr std::string_view usage =
     "  --version   print the version and exit\n"
     "  --help      print this and exit\n";
 
+enum class Encoding { utf8, cp1251 };
+
 struct Options {
     int kind = 1;
     std::optional<std::uint64_t> count;
     std::optional<std::uint64_t> seed;
-    bool utf8 = true;
+    // Unless told, a terminal gets its locale's characters.
+    std::optional<Encoding> encoding;
     bool strip = false;
     std::optional<int> speed;
 };
@@ -85,7 +89,6 @@ std::uint64_t parse_number(std::string_view option, std::string_view text)
 Options parse(int argc, char** argv)
 {
     Options options;
-    bool encoding_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -128,15 +131,14 @@ Options parse(int argc, char** argv)
                 fail("option --speed wants a position from 100 to 200, not '" + std::string(*value) + "'");
             options.speed = static_cast<int>(speed);
         } else if (*value == "utf-8" || *value == "cp1251") {
-            options.utf8 = *value == "utf-8";
-            encoding_given = true;
+            options.encoding = *value == "utf-8" ? Encoding::utf8 : Encoding::cp1251;
         } else {
             fail("option --encoding wants utf-8 or cp1251, not '" + std::string(*value) + "'");
         }
     }
     if (options.speed && !options.strip)
         fail("option --speed goes with --strip");
-    if (options.strip && (options.count || encoding_given))
+    if (options.strip && (options.count || options.encoding))
         fail(std::string("option ") + (options.count ? "--count" : "--encoding") + " does not go with --strip");
     if (options.strip && !isatty(STDOUT_FILENO))
         fail("--strip shows the strip on a terminal, and standard output is not one");
@@ -174,18 +176,20 @@ int main(int argc, char** argv)
     platform::os::raw_standard_output();
     // A console of the system's own shows characters, whichever encoding a file would get.
     const std::unique_ptr<platform::os::Console> console = platform::os::standard_output_console();
+    const BytesTable table =
+        !options.encoding && isatty(STDOUT_FILENO) ? terminal_bytes_of(platform::cp1251_unicode, false) : utf8_of;
     constexpr std::size_t block = 1 << 16;
     static char bytes[block];
-    static char utf8[4 * block];
+    static char encoded[4 * block];
     for (std::uint64_t left = options.count.value_or(UINT64_MAX); left > 0;) {
         std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, block));
         source.Fill(bytes, count);
         if (console)
             write_console(*console, bytes, count);
-        else if (options.utf8)
-            write_out(utf8, to_utf8(utf8_of, bytes, count, utf8));
-        else
+        else if (options.encoding == Encoding::cp1251)
             write_out(bytes, count);
+        else
+            write_out(encoded, encode(table, bytes, count, encoded));
         if (options.count)
             left -= count;
     }

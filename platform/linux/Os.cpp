@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <clocale>
 #include <filesystem>
+#include <iconv.h>
+#include <langinfo.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -127,6 +130,57 @@ std::string executable_path()
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : path.string();
+}
+
+namespace {
+
+// Converts one character with `converter` from its initial state; false where it cannot.
+bool convert(iconv_t converter, char16_t character, std::string& bytes)
+{
+    wchar_t in = character;
+    char out[32];
+    char* in_at = reinterpret_cast<char*>(&in);
+    char* out_at = out;
+    std::size_t in_left = sizeof in, out_left = sizeof out;
+    constexpr std::size_t failed = static_cast<std::size_t>(-1);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == failed
+        || iconv(converter, nullptr, nullptr, &out_at, &out_left) == failed)
+        return false;
+    bytes.assign(out, out_at);
+    return true;
+}
+
+// The locale's character set, exactly and transliterated, from the first call on.
+struct LocaleConverters {
+    LocaleConverters()
+    {
+        std::setlocale(LC_CTYPE, "");
+        std::string set = nl_langinfo(CODESET);
+        exact = iconv_open(set.c_str(), "WCHAR_T");
+        if (exact == reinterpret_cast<iconv_t>(-1)) {
+            // A set the system cannot convert to: ASCII, which every terminal shows.
+            set = "ANSI_X3.4-1968";
+            exact = iconv_open(set.c_str(), "WCHAR_T");
+        }
+        transliterating = iconv_open((set + "//TRANSLIT").c_str(), "WCHAR_T");
+    }
+    iconv_t exact, transliterating;
+};
+
+} // namespace
+
+std::string terminal_bytes(char16_t character, bool& transliterated)
+{
+    static const LocaleConverters locale;
+    std::string bytes;
+    transliterated = false;
+    if (convert(locale.exact, character, bytes))
+        return bytes;
+    transliterated = convert(locale.transliterating, character, bytes);
+    return transliterated ? bytes : std::string();
 }
 
 } // namespace platform::os

@@ -23,6 +23,8 @@ namespace {
 
 std::string program_name;
 std::string without_display_advice;
+// Where the platform was asked for: Qt's -platform option, which comes before QT_QPA_PLATFORM.
+std::string platform_asked;
 QtMessageHandler default_handler = nullptr;
 std::vector<std::pair<QtMsgType, QString>> held_messages;
 bool starting = false;
@@ -102,7 +104,6 @@ QString between(const QString& message, QLatin1String before, QLatin1String afte
 // tell which.
 [[noreturn]] void end_without_platform(const QString& fatal_message)
 {
-    const char* asked = std::getenv("QT_QPA_PLATFORM");
     QStringList missing;
     bool found_one = false;
     for (const auto& [type, message] : held_messages) {
@@ -113,8 +114,8 @@ QString between(const QString& message, QLatin1String before, QLatin1String afte
     if (!missing.isEmpty() && !found_one) {
         const QString installed = between(fatal_message, QLatin1String(platforms_installed_wording), QLatin1String("."));
         const bool one = missing.size() == 1;
-        std::fprintf(stderr, "%s: cannot load the display platform%s \"%s\" that %s asked for (QT_QPA_PLATFORM=%s), so no window can be shown; the platforms installed are: %s\n",
-            program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", asked ? asked : "unset",
+        std::fprintf(stderr, "%s: cannot load the display platform%s \"%s\" that %s asked for (%s), so no window can be shown; the platforms installed are: %s\n",
+            program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", platform_asked.c_str(),
             installed.isEmpty() ? "none" : qPrintable(installed));
         _exit(1);
     }
@@ -156,12 +157,26 @@ void on_exit()
 
 } // namespace
 
-std::unique_ptr<QApplication> open_display(const std::string& program, const std::string& advice)
+std::unique_ptr<QApplication> open_display(
+    const std::string& program, const std::vector<std::string>& arguments, const std::string& advice)
 {
-    // Qt gets no command line but the program's name.
-    static std::string name = program;
-    static int argc = 1;
-    static char* argv[] = {name.data(), nullptr};
+    // Qt keeps the command line for the application's life. Its first word is the program's
+    // title, whatever it was started as: Qt names the windows' class (WM_CLASS) after it.
+    static std::vector<std::string> command_line;
+    static std::vector<char*> argv;
+    static int argc;
+    command_line = {program};
+    command_line.insert(command_line.end(), arguments.begin(), arguments.end());
+    argv.clear();
+    for (std::string& word : command_line)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    argc = static_cast<int>(command_line.size());
+    const char* variable = std::getenv("QT_QPA_PLATFORM");
+    platform_asked = std::string("QT_QPA_PLATFORM=") + (variable ? variable : "unset");
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "-platform" || arguments[i] == "--platform")
+            platform_asked = "-platform " + arguments[i + 1];
 
     program_name = program;
     without_display_advice = advice;
@@ -169,7 +184,7 @@ std::unique_ptr<QApplication> open_display(const std::string& program, const std
     QtMessageHandler previous = qInstallMessageHandler(on_message);
     if (!default_handler)
         default_handler = previous;
-    auto qt = std::make_unique<QApplication>(argc, argv);
+    auto qt = std::make_unique<QApplication>(argc, argv.data());
     starting = false;
     for (auto& [type, message] : held_messages)
         on_message(type, QMessageLogContext(), message);

@@ -7,17 +7,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QApplication;
 class QWidget;
 
 namespace platform::qt {
 
-// Opens the display for `program` (the name its messages start with); where there is none, the
-// line ends with `advice`, what to do instead. Qt's messages of the start-up are held back until
+// Opens the display for `program` (the name its messages start with), Qt taking its own options
+// from `arguments`; where there is none, the line ends with `advice`, what to do instead. Qt's messages of the start-up are held back until
 // it has succeeded, so that a failed start prints one line only. From then on until
 // close_display, the connection breaking ends the program as above.
-std::unique_ptr<QApplication> open_display(const std::string& program, const std::string& advice);
+std::unique_ptr<QApplication> open_display(
+    const std::string& program, const std::vector<std::string>& arguments, const std::string& advice);
 void close_display(std::unique_ptr<QApplication> qt);
 
 // While it lives, ends the program as above when another program destroys `main_window`, and

@@ -91,9 +91,9 @@ public:
         close_display(std::move(qt_));
     }
 
-    void open_display() override
+    void open_display(const std::vector<std::string>& arguments) override
     {
-        qt_ = qt::open_display(title_, product_.without_display);
+        qt_ = qt::open_display(title_, arguments, product_.without_display);
         describe_for_assistive_technology(QString::fromStdString(product_.display_name));
         // Closing the main window ends the program, whatever other windows are open.
         qt_->setQuitOnLastWindowClosed(false);
@@ -158,6 +158,13 @@ public:
             QMessageBox::critical(nullptr, to_qstring(to_unicode(title)), to_qstring(to_unicode(message)));
         else
             std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    }
+
+    void tell(const std::string&, const std::string& text) override
+    {
+        const QByteArray bytes = to_qstring(to_unicode(text)).toUtf8();
+        std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        std::fflush(stdout);
     }
 
 private:

@@ -131,6 +131,15 @@ bool reader_gone(int error)
     return error == EPIPE || error == EINVAL || error == EBADF;
 }
 
+std::string terminal_bytes(char16_t character, bool& transliterated)
+{
+    transliterated = false;
+    const wchar_t text = character;
+    char bytes[4];
+    const int length = WideCharToMultiByte(CP_UTF8, 0, &text, 1, bytes, sizeof bytes, nullptr, nullptr);
+    return std::string(bytes, static_cast<std::size_t>(std::max(length, 0)));
+}
+
 namespace {
 
 // The console's screen buffer, written through its own calls: WriteConsoleW for text at the

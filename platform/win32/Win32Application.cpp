@@ -151,7 +151,7 @@ public:
         UnregisterClassW(wide(state_.form_class), state_.instance);
     }
 
-    void open_display() override
+    void open_display(const std::vector<std::string>&) override
     {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
@@ -261,6 +261,24 @@ public:
             MessageBoxW(nullptr, wide(to_unicode(message)), wide(to_unicode(title)), MB_OK | MB_ICONERROR);
         else
             std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    }
+
+    void tell(const std::string& title, const std::string& text) override
+    {
+        // A window program started from a console gets no standard output (the console's
+        // prompt is back before the program has started): only one sent into a file or a
+        // pipe is read, and the rest is said in a box, as Windows' own window programs say it.
+        HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+        const DWORD type = output && output != INVALID_HANDLE_VALUE ? GetFileType(output) : FILE_TYPE_UNKNOWN;
+        if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+            MessageBoxW(nullptr, wide(to_unicode(text)), wide(to_unicode(title)), MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        std::string lines;
+        for (char character : text)
+            lines += character == '\n' ? "\r\n" : std::string(1, character);
+        DWORD written = 0;
+        WriteFile(output, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
     }
 
 private:
