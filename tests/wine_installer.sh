@@ -16,7 +16,7 @@ here=$(dirname "$0")
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -k 2>/dev/null || true
 source "$here/own_x_server.sh"
-own_x_server
+own_x_server "wineserver -k 2>/dev/null || true"
 
 fail() { echo "wine installer: $*"; exit 1; }
 program_files=$(wine cmd /c 'echo %ProgramFiles(x86)%' 2>/dev/null | tr -d '\r')
