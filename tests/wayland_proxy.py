@@ -2,7 +2,7 @@
 """Stands between one Wayland client and the compositor, passing everything on both ways (file
 descriptors too), until it gets SIGUSR1: it then sends the client, between two of the
 compositor's messages, the protocol error a compositor sends a client it is about to disconnect,
-and disconnects it, once the client can read the error.
+and disconnects it.
 
 usage: wayland_proxy.py RUNTIME-DIR SOCKET UPSTREAM-SOCKET
 """
@@ -76,17 +76,6 @@ def main():
                 pending, pending_fds = pending[whole:], []
         if asked:
             client.sendall(error_event("the test's proxy ends the connection over a protocol error"))
-            # Closed with the client's bytes unread, the socket would be reset: the client's next
-            # write would fail with ECONNRESET, which libwayland takes for the connection's end
-            # without reading the error it has been sent. Its further writes fail with EPIPE,
-            # after which libwayland reads on.
-            client.shutdown(socket.SHUT_RD)
-            client.setblocking(False)
-            try:
-                while client.recv(1 << 16):
-                    pass
-            except BlockingIOError:
-                pass
             client.close()
             return
 
