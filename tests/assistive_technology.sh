@@ -3,16 +3,10 @@
 # usage: assistive_technology.sh PROGRAM SCENARIO
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-server=$!
-trap 'kill $server 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "assistive technology: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(cat "$display_file")
 # The bus launcher reads no settings of the user's, and makes its bus in this folder.
 export XDG_RUNTIME_DIR=$(mktemp -d)
-trap 'kill $server 2>/dev/null; rm -rf "$display_file" "$XDG_RUNTIME_DIR"' EXIT
+source "$here/own_x_server.sh"
+own_x_server 'rm -rf "$XDG_RUNTIME_DIR"'
 
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &

@@ -14,6 +14,9 @@ seed=7
 # underscore), far more of it than a run shows.
 reference=$(mktemp)
 trap 'tm kill-server 2>/dev/null; rm -f "$reference"' EXIT
+# One server for all the runs: one left without a session ends, and a command that reaches it on
+# its way out fails ("server exited unexpectedly").
+tm start-server \; set-option -g exit-empty off
 { printf '_%.0s' $(seq 100); "$tool" --kind 2 --seed "$seed" --count 20000; } >"$reference"
 session=
 fail() { echo "terminal strip: $session: $*"; tm capture-pane -t "$session" -p; exit 1; }

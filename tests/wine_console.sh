@@ -7,5 +7,5 @@
 set -euo pipefail
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 source "$(dirname "$0")/own_x_server.sh"
-own_x_server
+own_x_server "wineserver -k 2>/dev/null || true"
 python3 "$(dirname "$0")/wine_console.py" "$@"

@@ -24,7 +24,7 @@ wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 bash "$here/wine_prefix.sh" "$WINEPREFIX"
 source "$here/own_x_server.sh"
-own_x_server
+own_x_server "wineserver -k 2>/dev/null || true"
 
 fail() { echo "wine installer: $*"; exit 1; }
 program_files=$(wine cmd /c 'echo %ProgramFiles(x86)%' 2>/dev/null | tr -d '\r')

@@ -12,7 +12,7 @@ shift
 bash "$here/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=${WINE_RUN_DEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 source "$here/own_x_server.sh"
-own_x_server
+own_x_server "wineserver -k 2>/dev/null || true"
 if [ -n "${WINE_WORK_AREA:-}" ]; then
     # It ends with the server (Xlib says so on its way out: not a fault here).
     exec 4< <(python3 "$here/x_work_area.py" $WINE_WORK_AREA 2>/dev/null)

@@ -54,7 +54,9 @@ XServer::XServer(const char* xvfb, const char* screen)
     if (pipe2(display_pipe, O_CLOEXEC) != 0)
         throw Failure("no pipe");
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    pid_ = test::start_child({xvfb, "-displayfd", std::to_string(display_pipe[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+    // -noreset: Xvfb would start over whenever its last client left, dropping the connections it
+    // was still setting up (tests/own_x_server.sh says more).
+    pid_ = test::start_child({xvfb, "-displayfd", std::to_string(display_pipe[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
         {}, {.err = nowhere, .kept = display_pipe[1]});
     close(nowhere);
     close(display_pipe[1]);
