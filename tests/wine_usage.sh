@@ -10,9 +10,8 @@ reader=$2
 linux=$3
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 source "$(dirname "$0")/own_x_server.sh"
-own_x_server
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null || true; kill $own_server 2>/dev/null || true; rm -rf "$work" "$own_display_file"' EXIT
+own_x_server 'wineserver -k 2>/dev/null || true; rm -rf "$work"'
 fail() { echo "wine usage: $*"; exit 1; }
 crashed() { grep -E "Unhandled page fault|starting debugger|Unhandled exception" "$@"; }
 
