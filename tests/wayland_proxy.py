@@ -2,7 +2,7 @@
 """Stands between one Wayland client and the compositor, passing everything on both ways (file
 descriptors too), until it gets SIGUSR1: it then sends the client, between two of the
 compositor's messages, the protocol error a compositor sends a client it is about to disconnect,
-and disconnects it.
+and disconnects it once the client has hung up (or after 10 s).
 
 usage: wayland_proxy.py RUNTIME-DIR SOCKET UPSTREAM-SOCKET
 """
@@ -76,6 +76,16 @@ def main():
                 pending, pending_fds = pending[whole:], []
         if asked:
             client.sendall(error_event("the test's proxy ends the connection over a protocol error"))
+            # The client is left to hang up itself: one that reads the end of the connection
+            # in the same pass as the error may drop the error unread (libwayland stops at the
+            # first fault it meets, and Qt reads the connection on two threads).
+            selector.unregister(upstream)
+            client.settimeout(10)
+            try:
+                while socket.recv_fds(client, 1 << 16, MAX_FDS)[0]:
+                    pass
+            except (TimeoutError, OSError):
+                pass
             client.close()
             return
 
