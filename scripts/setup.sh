@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ make pkg-config python3
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgtest-dev
+    libgtest-dev libfontconfig-dev
     fonts-liberation fonts-freefont-ttf
     xvfb xauth libx11-dev libxtst-dev libxcb1-dev
     qt6-translations-l10n

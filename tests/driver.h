@@ -53,9 +53,12 @@ std::u16string selected(const TCustomEdit* box);
 std::size_t cursor(const TCustomEdit* box);
 // The cursor put at `place` (no selection), as a click there would.
 void place_cursor(TCustomEdit* box, std::size_t place);
-// Whether the box draws `character` by a glyph of its face (or of one the toolkit falls back
-// on), not as the empty box of a missing one; and how wide it draws `text` on one line, in pixels.
-bool draws(const TCustomEdit* box, char16_t character);
+// Whether the box's face, or one the system falls back on for a character the face lacks, has a
+// glyph for `character`, so that the box draws it rather than the empty box of a missing one:
+// asked of the system's own catalogue of faces (fontconfig's; GDI's table of the face's
+// characters), not of the look-up the backend chooses the forms by. And how wide the box draws
+// `text` on one line, in pixels.
+bool face_has(const TCustomEdit* box, char16_t character);
 int width_of(const TCustomEdit* box, std::u16string_view text);
 // How many lines a memo shows.
 int lines(const TCustomEdit* box);

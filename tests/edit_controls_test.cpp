@@ -49,14 +49,15 @@ struct Fixture {
     }
 };
 
-// What a box shows of `bytes`: each byte by its picture where the box draws the picture by a
-// glyph, by its other form where it does not.
+// What a box shows of `bytes`: each byte by its picture where the box's face (or one the system
+// falls back on) has a glyph for the picture, by its other form where it has none.
 std::u16string forms_drawn(const TCustomEdit* box, std::string_view bytes)
 {
     std::u16string shown;
     for (char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        shown += drive::draws(box, platform::cp1251_shown(b)) ? platform::cp1251_shown(b) : platform::cp1251_shown_otherwise(b);
+        shown += drive::face_has(box, platform::cp1251_shown(b)) ? platform::cp1251_shown(b)
+                                                            : platform::cp1251_shown_otherwise(b);
     }
     return shown;
 }
@@ -89,7 +90,7 @@ TYPED_TEST(EditControls, ShowsEachControlCodeByAGlyphInACellOfItsOwn)
     box.control->Text = bytes;
     ASSERT_TRUE(box.shows(forms_drawn(box.control, bytes))) << test::utf8(box.shown());
     for (char16_t shown : box.shown())
-        EXPECT_TRUE(drive::draws(box.control, shown)) << test::utf8(std::u16string(1, shown)) << " is an empty box";
+        EXPECT_TRUE(drive::face_has(box.control, shown)) << test::utf8(std::u16string(1, shown)) << " is an empty box";
     EXPECT_EQ(drive::lines(box.control), 1) << "a code broke the line";
     // What the user types beside them keeps them, as codes.
     drive::place_cursor(box.control, 0);

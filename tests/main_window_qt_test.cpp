@@ -1,6 +1,8 @@
 // The main window's looks on Qt: the fonts it finds, the slider's drawn selection and the edit
 // boxes' own menus, read from Qt's widgets.
+#include "driver.h"
 #include "qt_widgets.h"
+#include "support.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -27,6 +29,38 @@ TEST_F(MainWindowQt, TheBoxesFontIsTheSystemsStandInForCourierNew)
              static_cast<TControl*>(Form1->Memo1)}) {
         // fontconfig's metric stand-in for Courier New
         EXPECT_EQ(QFontInfo(widget_of(box)->font()).family(), "Liberation Mono");
+    }
+}
+
+// With the fonts the program's package depends on (Liberation for Courier New, FreeMono, which
+// has every control code's picture, for what Liberation Mono lacks), the strip, the copy box and
+// the code listing show the control codes 1 to 31 by their pictures, ␁ to ␟, not their other forms.
+TEST_F(MainWindowQt, TheBoxesShowTheControlCodesByTheirPictures)
+{
+    hold_the_stream();
+    std::string codes;
+    std::u16string pictures;
+    std::u16string listing;
+    for (int code = 0x01; code <= 0x1F; ++code) {
+        codes += static_cast<char>(code);
+        pictures += static_cast<char16_t>(0x2400 + code);
+        for (char digit : std::to_string(code))
+            listing += static_cast<char16_t>(digit);
+        listing += u':';
+        listing += static_cast<char16_t>(0x2400 + code);
+        listing += u' ';
+    }
+    Form1->Edit1->Text = codes;
+    click(Form1->Edit2);
+    click(Form1->Memo1);
+    const struct {
+        const char* name;
+        TCustomEdit* box;
+        std::u16string expected;
+    } boxes[] = {{"strip", Form1->Edit1, pictures}, {"copy_box", Form1->Edit2, pictures}, {"listing", Form1->Memo1, listing}};
+    for (const auto& [name, box, expected] : boxes) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(run_until([&] { return test::drive::shown(box) == expected; })) << test::utf8(test::drive::shown(box));
     }
 }
 

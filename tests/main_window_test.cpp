@@ -54,7 +54,7 @@ TEST_F(MainWindow, TheBoxesHoldAFullStripAndDrawEveryByte)
         ASSERT_TRUE(run_until([&] { return drive::shown(box).size() >= 255; }));
         for (char16_t shown : drive::shown(box)) {
             if (shown != u'\r' && shown != u'\n') {
-                EXPECT_TRUE(drive::draws(box, shown)) << "U+" << std::hex << int(shown) << " is an empty box";
+                EXPECT_TRUE(drive::face_has(box, shown)) << "U+" << std::hex << int(shown) << " is an empty box";
             }
         }
     }

@@ -393,6 +393,60 @@ void each_kind_gives_its_characters(Launched& launched)
     }
 }
 
+// X11's selection `name` ("primary"), as another program pastes it: read by xclip.
+std::string x_selection(Launched& launched, const char* name)
+{
+    const std::string command = std::string("DISPLAY=") + DisplayString(launched.session.X()) + " xclip -o -selection "
+        + name + " 2>/dev/null";
+    std::string text;
+    if (FILE* xclip = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, xclip)) > 0;)
+            text.append(buffer, n);
+        pclose(xclip);
+    }
+    return text;
+}
+
+bool is_control_code(int code)
+{
+    return (code >= 0 && code < 0x20) || code == 0x7F;
+}
+
+// Text of kind «Все символы» selected in the strip with the mouse (the lock on) is X11's
+// selection as the strip holds it, control codes and all, not the forms the strip shows them
+// by; a middle click pastes it into the copy box, where it stays those characters.
+void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
+{
+    Session& session = launched.session;
+    slider_to(launched, XK_End); // a full strip of the kind at once
+    click_indicator(launched, kinds[3].radio);
+    check(eventually([&] { return kind_of_newest(listed_codes(launched, kinds[3].name)) == &kinds[3]; }, 20s),
+        "the strip does not show any byte");
+    slider_to(launched, XK_Home); // then a character every 2.3 s, so that the text stays put
+    click_indicator(launched, "CheckBox1");
+    const places::Box strip = of_form1(launched, "Edit1");
+    session.Drag(strip.x + strip.width * 15 / 100, strip.x + strip.width * 95 / 100, strip.centre_y());
+    std::string primary;
+    check(eventually([&] { return !(primary = x_selection(launched, "primary")).empty(); }, 10s),
+        "the selection in the strip is not X11's selection");
+    const std::vector<int> codes = cp1251_codes(primary);
+    check(std::all_of(codes.begin(), codes.end(), [](int code) { return code >= 0; }),
+        "X11's selection carries a form the strip shows a byte by: " + primary);
+    // Any byte, 80 of them: a control code among them but once in 60,000 strips.
+    check(std::any_of(codes.begin(), codes.end(), is_control_code), "no control code was selected: " + primary);
+
+    const places::Box copy_box = of_form1(launched, "Edit2");
+    session.MiddleClick(copy_box.centre_x(), copy_box.centre_y());
+    std::string pasted;
+    check(eventually([&] { return (pasted = read_box(launched, "Edit2")).find(primary) != std::string::npos; }, 10s),
+        "the middle click pasted into the copy box something else than " + primary + ": " + pasted);
+    const std::string held = read_box(launched, "Edit1");
+    check(held.find(primary) != std::string::npos, "the strip holds " + held + ", not " + primary);
+    std::printf("%s: %zu characters selected, %ld of them control codes, carried as the strip holds them and pasted "
+                "by a middle click\n", launched.who, codes.size(), static_cast<long>(std::count_if(codes.begin(), codes.end(), is_control_code)));
+}
+
 // Whether a radio button shows its dot, as the screen shows it: its circle's middle is dark.
 bool radio_checked(Launched& launched, const Kind& kind)
 {
@@ -722,6 +776,7 @@ const Scenario shared[] = {
     {"typing", typed_letters_stay},
     {"clicks", clicks_and_the_lock},
     {"kinds", each_kind_gives_its_characters},
+    {"mouse-selection", the_mouse_selection_carries_what_the_strip_holds},
     {"kind-arrows", arrows_walk_the_kinds},
     {"slider-pace", the_slider_sets_the_pace},
     {"slider-clicks", the_slider_pages_toward_a_click},

@@ -7,13 +7,14 @@
 #include "qt_widgets.h"
 #include "typing.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,7 +23,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 
 namespace test::drive {
@@ -190,18 +190,48 @@ void place_cursor(TCustomEdit* box, std::size_t place)
     memo_of(box)->setTextCursor(text_cursor);
 }
 
-bool draws(const TCustomEdit* box, char16_t character)
+// fontconfig's families for the box's, best first: the family Qt draws by, then those it falls
+// back on for a character that family lacks, each by its face of the box's weight and slant
+// (FreeMono's bold face, say, lacks the pictures its regular one has).
+bool face_has(const TCustomEdit* box, char16_t character)
 {
-    QTextLayout layout(QString(QChar(character)), widget_of(box)->font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun& run : runs) {
-        if (run.glyphIndexes().contains(0))
-            return false;
+    const QFont font = widget_of(box)->font();
+    auto pattern_of = [&](const QStringList& families) {
+        FcPattern* pattern = FcPatternCreate();
+        for (const QString& family : families)
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, font.bold() ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, font.italic() ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        return pattern;
+    };
+    FcPattern* wanted = pattern_of(font.families());
+    FcResult result = FcResultMatch;
+    FcFontSet* faces = FcFontSort(nullptr, wanted, FcFalse, nullptr, &result);
+    QStringList tried;
+    bool has = false;
+    for (int i = 0; faces && i < faces->nfont && !has; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(faces->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+            continue;
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        if (tried.contains(name))
+            continue;
+        tried << name;
+        FcPattern* of_family = pattern_of({name});
+        if (FcPattern* face = FcFontMatch(nullptr, of_family, &result)) {
+            FcCharSet* characters = nullptr;
+            has = FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) == FcResultMatch
+                && FcCharSetHasChar(characters, character);
+            FcPatternDestroy(face);
+        }
+        FcPatternDestroy(of_family);
     }
-    return !runs.isEmpty();
+    if (faces)
+        FcFontSetDestroy(faces);
+    FcPatternDestroy(wanted);
+    return has;
 }
 
 int width_of(const TCustomEdit* box, std::u16string_view text)

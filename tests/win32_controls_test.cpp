@@ -11,9 +11,11 @@
 #include <oleacc.h>
 
 #include "Product.h"
+#include "driver.h"
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Codec.h"
+#include "platform/Cp1251.h"
 #include "test_application.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Text.h"
@@ -145,8 +147,9 @@ TEST(WorkArea, AWindowShownLiesWithinTheAreaThePanelLeaves)
 }
 
 // Windows' memo breaks its lines at CR LF, where the program's text has them: it shows the
-// layout's text and the program's so, a lone CR or LF by a character of its own, and what the user puts
-// there, whether its lines end in CR LF or in LF alone, reaches the program with CR LF.
+// layout's text and the program's so, a lone CR or LF by its picture (or its other form, where
+// the memo's face lacks the picture), and what the user puts there, whether its lines end in
+// CR LF or in LF alone, reaches the program with CR LF.
 TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
 {
     TTestForm form;
@@ -155,12 +158,13 @@ TEST(Memo, BreaksItsLinesAtCrLfAsTheTextDoes)
     EXPECT_EQ(text_of(memo), L"первая\r\nвторая") << "the layout's text";
     EXPECT_EQ(std::string(form.Memo1->Text), platform::to_cp1251(u"первая\r\nвторая"));
 
+    auto form_of = [&](unsigned char code) {
+        const char16_t picture = platform::cp1251_shown(code);
+        return static_cast<wchar_t>(test::drive::face_has(form.Memo1, picture) ? picture : platform::cp1251_shown_otherwise(code));
+    };
     form.Memo1->Text = "a\r\nb\rc\nd";
-    EXPECT_TRUE(eventually([&] {
-        const std::wstring shown = text_of(memo);
-        return shown.starts_with(L"a\r\nb") && shown.size() == 8
-            && platform::from_shown(std::u16string(shown.begin(), shown.end()), platform::LineBreaks::crlf) == "a\r\nb\rc\nd";
-    }))
+    const std::wstring expected = L"a\r\nb" + std::wstring(1, form_of('\r')) + L"c" + std::wstring(1, form_of('\n')) + L"d";
+    EXPECT_TRUE(eventually([&] { return text_of(memo) == expected; }))
         << "the memo shows " << platform::to_cp1251(std::u16string(text_of(memo).begin(), text_of(memo).end()));
 
     // As a paste does it: the user's edit, replacing the whole text.

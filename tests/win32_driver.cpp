@@ -353,12 +353,20 @@ auto with_font_of(const TCustomEdit* box, Measure measure)
 
 } // namespace
 
-bool draws(const TCustomEdit* box, char16_t character)
+// GDI's table of the characters the face has.
+bool face_has(const TCustomEdit* box, char16_t character)
 {
     return with_font_of(box, [&](HDC dc) {
-        WORD glyph = 0;
-        const WCHAR unit = character;
-        return GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF;
+        std::vector<char> table(GetFontUnicodeRanges(dc, nullptr));
+        auto* ranges = reinterpret_cast<GLYPHSET*>(table.data());
+        if (table.empty() || !GetFontUnicodeRanges(dc, ranges))
+            return false;
+        for (DWORD i = 0; i < ranges->cRanges; ++i) {
+            const WCRANGE& range = ranges->ranges[i];
+            if (character >= range.wcLow && character - range.wcLow < range.cGlyphs)
+                return true;
+        }
+        return false;
     });
 }
 

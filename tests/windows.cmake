@@ -79,7 +79,7 @@ add_executable(dialog-reader dialog_reader.cpp)
 target_link_options(dialog-reader PRIVATE -municode)
 
 # The control and window tests both builds run, in one program under Wine.
-add_executable(tramzel-window-tests ${portable_window_tests})
+add_executable(tramzel-window-tests ${portable_window_tests} main_window_win32_test.cpp)
 target_link_libraries(tramzel-window-tests PRIVATE tramzel_test_main)
 # The source files the Sources window shows, read from here (Wine's drive of the current folder,
 # the build's, is the Linux root).
@@ -92,9 +92,9 @@ add_test(NAME WindowTests.UnderWine COMMAND tramzel-window-tests)
 set_tests_properties(WindowTests.UnderWine PROPERTIES LABELS window TIMEOUT 600 RESOURCE_LOCK wine-prefix)
 
 # The same windows where the system lacks the layouts' fonts, as a plain Wine does: a box's
-# stand-in face holds the strip and draws every byte.
+# stand-in face is of the box's kind, holds the strip and draws every byte.
 add_test(NAME WindowTests.WithoutTheLayoutsFonts COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh
     ${CMAKE_BINARY_DIR}/wine-prefix-unmapped $<TARGET_FILE:tramzel-window-tests>
-    --gtest_filter=MainWindow.TheBoxesHold*:EditControls*)
+    --gtest_filter=MainWindow.TheBoxesHold*:MainWindowWin32.*:EditControls*)
 set_tests_properties(WindowTests.WithoutTheLayoutsFonts PROPERTIES LABELS window TIMEOUT 600
     ENVIRONMENT WINE_PREFIX_FONTS=unmapped)

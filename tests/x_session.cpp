@@ -173,13 +173,28 @@ std::vector<unsigned long> Session::Image(int x, int y, int width, int height) c
     return pixels;
 }
 
-void Session::Click(Window window, int x, int y)
+void Session::ClickButton(Window window, int x, int y, unsigned button)
 {
     int root_x, root_y;
     Window child;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &root_x, &root_y, &child);
     XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XFlush(display_);
+}
+
+void Session::Drag(int from_x, int to_x, int y)
+{
+    int root_x, root_y;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), from_x, y, &root_x, &root_y, &child);
+    XTestFakeMotionEvent(display_, -1, root_x, root_y, CurrentTime);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    const int step = to_x >= from_x ? 4 : -4;
+    for (int x = from_x; (to_x - x) * step > 0; x += step)
+        XTestFakeMotionEvent(display_, -1, root_x + x - from_x, root_y, CurrentTime);
+    XTestFakeMotionEvent(display_, -1, root_x + to_x - from_x, root_y, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XFlush(display_);
 }

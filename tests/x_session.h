@@ -76,9 +76,14 @@ public:
     // row by row; empty while the window is not shown.
     std::vector<unsigned long> Image(int x, int y, int width, int height) const;
 
-    // A click of the left button at `x`, `y` of the main window's client area, or of `window`'s.
+    // A click of the left button at `x`, `y` of the main window's client area, or of `window`'s;
+    // of the middle one, which pastes X11's selection.
     void Click(int x, int y) { Click(window_, x, y); }
-    void Click(Window window, int x, int y);
+    void Click(Window window, int x, int y) { ClickButton(window, x, y, 1); }
+    void MiddleClick(int x, int y) { ClickButton(window_, x, y, 2); }
+    // The left button pressed at `from_x`, `y` of the main window's client area, moved to `to_x`
+    // a few pixels at a time, as a hand moves it, and released there.
+    void Drag(int from_x, int to_x, int y);
     // The program's window shown with `title`, or 0.
     Window ShownWindow(const std::string& title) const;
     // Whether the keyboard's input goes to `window` now.
@@ -97,6 +102,7 @@ public:
     std::string Errors();
 
 private:
+    void ClickButton(Window window, int x, int y, unsigned button);
     Time ServerTime();
     Window find_window(Window under, const std::string& title) const;
     std::vector<unsigned long> strip_image() const;

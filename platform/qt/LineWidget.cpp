@@ -12,6 +12,15 @@
 
 namespace platform::qt {
 
+LineWidget::LineWidget(QWidget* parent) : QLineEdit(parent)
+{
+    // Qt puts the selected text in X11's selection itself, from several places (a drag, a
+    // double or triple click, Shift and a key), each time announcing it: there it is replaced.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        connect(clipboard, &QClipboard::selectionChanged, this, [this] { carry_in_selection(); });
+}
+
 void LineWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
@@ -42,10 +51,15 @@ void LineWidget::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+QString LineWidget::held_selection() const
+{
+    return to_qstring(carried(to_u16(selectedText()), LineBreaks::none));
+}
+
 void LineWidget::copy_held() const
 {
     if (hasSelectedText() && echoMode() == Normal)
-        QGuiApplication::clipboard()->setText(to_qstring(carried(to_u16(selectedText()), LineBreaks::none)));
+        QGuiApplication::clipboard()->setText(held_selection());
 }
 
 void LineWidget::cut_held()
@@ -54,6 +68,19 @@ void LineWidget::cut_held()
         return;
     copy_held();
     del();
+}
+
+// Only the selection this box has just given, as it showed it: another box's, or another
+// program's, stays as it is, and the replacement, announced in turn, is left alone.
+void LineWidget::carry_in_selection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!hasSelectedText() || echoMode() != Normal || !clipboard->ownsSelection())
+        return;
+    const QString shown = selectedText();
+    const QString held = held_selection();
+    if (held != shown && clipboard->text(QClipboard::Selection) == shown)
+        clipboard->setText(held, QClipboard::Selection);
 }
 
 } // namespace platform::qt

@@ -1,6 +1,6 @@
-// A line box whose copy and cut carry the characters it holds, to the clipboard: it shows
-// control codes and the soft hyphen by other characters (platform/Codec.h), which Qt's own
-// copy would carry instead.
+// A line box whose copy, cut and X11 selection carry the characters it holds: it shows control
+// codes and the soft hyphen by other characters (platform/Codec.h), which Qt's own copy would
+// carry instead.
 #pragma once
 
 #include <QLineEdit>
@@ -9,15 +9,17 @@ namespace platform::qt {
 
 class LineWidget : public QLineEdit {
 public:
-    explicit LineWidget(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    explicit LineWidget(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QString held_selection() const;
     void copy_held() const;
     void cut_held();
+    void carry_in_selection();
 };
 
 } // namespace platform::qt
