@@ -426,10 +426,15 @@ void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
     slider_to(launched, XK_Home); // then a character every 2.3 s, so that the text stays put
     click_indicator(launched, "CheckBox1");
     const places::Box strip = of_form1(launched, "Edit1");
+    // The code listing's own selection (it is read by selecting it all) is X11's until the
+    // strip's takes its place.
+    const std::string before = x_selection(launched, "primary");
     session.Drag(strip.x + strip.width * 15 / 100, strip.x + strip.width * 95 / 100, strip.centre_y());
     std::string primary;
-    check(eventually([&] { return !(primary = x_selection(launched, "primary")).empty(); }, 10s),
-        "the selection in the strip is not X11's selection");
+    check(eventually([&] {
+        primary = x_selection(launched, "primary");
+        return !primary.empty() && primary != before;
+    }, 10s), "the selection in the strip is not X11's selection: " + primary);
     const std::vector<int> codes = cp1251_codes(primary);
     check(std::all_of(codes.begin(), codes.end(), [](int code) { return code >= 0; }),
         "X11's selection carries a form the strip shows a byte by: " + primary);
