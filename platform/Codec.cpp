@@ -96,7 +96,9 @@ ShownForms::ShownForms(const std::function<bool(char16_t)>& face_has)
 {
     for (int byte = 0; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
-        forms_[b] = face_has(cp1251_shown(b)) ? cp1251_shown(b) : cp1251_shown_otherwise(b);
+        // A byte with one form alone is a character every face has, or none stands in for.
+        const bool one_form = cp1251_shown_otherwise(b) == cp1251_shown(b);
+        forms_[b] = one_form || face_has(cp1251_shown(b)) ? cp1251_shown(b) : cp1251_shown_otherwise(b);
     }
 }
 

@@ -36,7 +36,7 @@ private:
     std::array<char16_t, 256> forms_;
 };
 
-std::u16string to_shown(std::string_view cp1251, LineBreaks breaks, const ShownForms& forms = {});
+std::u16string to_shown(std::string_view cp1251, LineBreaks breaks, const ShownForms& forms);
 // And back, from what the user made of it: the pictures, and the other forms, are the codes
 // again, whichever a box shows.
 std::string from_shown(std::u16string_view shown, LineBreaks breaks);

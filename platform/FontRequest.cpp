@@ -26,7 +26,7 @@ FontRequest font_request(const std::string& family, const std::vector<FontStandI
     const FontStandIn* known = stand_in(family, fonts);
     if (known && !known->substitute.empty() && !installed(family))
         return {known->substitute, known->kind};
-    return {family, font_kind(family, fonts)};
+    return {family, known ? known->kind : FontKind::sans_serif};
 }
 
 } // namespace platform

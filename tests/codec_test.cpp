@@ -62,7 +62,7 @@ TEST(Codec, ShowsEveryByteAsACharacterOfItsOwnAndTakesItBack)
 {
     for (auto breaks : {platform::LineBreaks::none, platform::LineBreaks::lf, platform::LineBreaks::crlf}) {
         SCOPED_TRACE(static_cast<int>(breaks));
-        const std::u16string shown = platform::to_shown(test::all_bytes(), breaks);
+        const std::u16string shown = platform::to_shown(test::all_bytes(), breaks, platform::ShownForms{});
         ASSERT_EQ(shown.size(), 256u);
         for (std::size_t byte = 0; byte < 256; ++byte) {
             SCOPED_TRACE(byte);
@@ -93,7 +93,7 @@ TEST(Codec, OnlyAMultiLineBoxBreaksItsLinesAndOnlyAtCrLf)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::to_shown(c.bytes, c.breaks), c.shown);
+        EXPECT_EQ(platform::to_shown(c.bytes, c.breaks, platform::ShownForms{}), c.shown);
         EXPECT_EQ(platform::from_shown(c.shown, c.breaks), c.bytes);
     }
 }

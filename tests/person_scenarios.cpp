@@ -393,21 +393,6 @@ void each_kind_gives_its_characters(Launched& launched)
     }
 }
 
-// X11's selection `name` ("primary"), as another program pastes it: read by xclip.
-std::string x_selection(Launched& launched, const char* name)
-{
-    const std::string command = std::string("DISPLAY=") + DisplayString(launched.session.X()) + " xclip -o -selection "
-        + name + " 2>/dev/null";
-    std::string text;
-    if (FILE* xclip = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, xclip)) > 0;)
-            text.append(buffer, n);
-        pclose(xclip);
-    }
-    return text;
-}
-
 bool is_control_code(int code)
 {
     return (code >= 0 && code < 0x20) || code == 0x7F;
@@ -428,11 +413,11 @@ void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
     const places::Box strip = of_form1(launched, "Edit1");
     // The code listing's own selection (it is read by selecting it all) is X11's until the
     // strip's takes its place.
-    const std::string before = x_selection(launched, "primary");
+    const std::string before = session.Selection("PRIMARY");
     session.Drag(strip.x + strip.width * 15 / 100, strip.x + strip.width * 95 / 100, strip.centre_y());
     std::string primary;
     check(eventually([&] {
-        primary = x_selection(launched, "primary");
+        primary = session.Selection("PRIMARY");
         return !primary.empty() && primary != before;
     }, 10s), "the selection in the strip is not X11's selection: " + primary);
     const std::vector<int> codes = cp1251_codes(primary);

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <string>
@@ -18,20 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using test::idle_threads;
 using test::processors_of;
-
-// The program's threads at the lowest priority: its worker.
-std::vector<pid_t> idle_threads(pid_t pid)
-{
-    std::vector<pid_t> idle;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        const pid_t tid = std::stoi(task.path().filename().string());
-        if (sched_getscheduler(tid) == SCHED_IDLE)
-            idle.push_back(tid);
-    }
-    return idle;
-}
 
 // CPU-bound threads, one held to each of `processors`, as other programs that keep them busy.
 class BusyProcessors {

@@ -105,14 +105,25 @@ private:
 };
 
 #ifdef __linux__
-// The threads of this process that run at idle priority now (the worker is the only one). A
-// thread that has just been joined may show for a moment more, while the system removes it.
+// The threads of process `pid` (0: this one) that run at idle priority now: the program's
+// worker alone. A thread that has just been joined may show for a moment more, while the system
+// removes it.
+inline std::vector<pid_t> idle_threads(pid_t pid = 0)
+{
+    std::vector<pid_t> idle;
+    std::error_code error;
+    const std::string tasks = pid ? "/proc/" + std::to_string(pid) + "/task" : std::string("/proc/self/task");
+    for (const auto& entry : std::filesystem::directory_iterator(tasks, error)) {
+        const pid_t tid = std::stoi(entry.path().filename().string());
+        if (sched_getscheduler(tid) == SCHED_IDLE)
+            idle.push_back(tid);
+    }
+    return idle;
+}
+
 inline int idle_thread_count()
 {
-    int count = 0;
-    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        count += sched_getscheduler(std::stoi(entry.path().filename().string())) == SCHED_IDLE;
-    return count;
+    return static_cast<int>(idle_threads().size());
 }
 
 inline bool no_idle_thread_left()

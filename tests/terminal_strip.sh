@@ -69,15 +69,16 @@ holds_the_newest() {
 cursor() { tm display -p -t "$session" '#{cursor_x} #{cursor_flag}'; }
 # Between frames the cursor waits hidden at the line's start, where a terminal that rewraps its
 # rows on a resize keeps it, so that the next frame's erase takes whatever the line became. A look
-# may fall within a frame's write: most looks, not every one, must find it there.
+# may fall within a frame's write, and then finds it elsewhere on the line; hidden it is always.
 waits_at_line_start() {
-    local at_start=0 where
-    for _ in $(seq 10); do
+    local where
+    for _ in $(seq 100); do
         where=$(cursor)
-        [ "$where" = "0 0" ] && at_start=$((at_start + 1))
+        [ "${where#* }" = 0 ] || fail "while the strip runs the cursor is shown (at $where)"
+        [ "$where" = "0 0" ] && return 0
         sleep 0.05
     done
-    [ "$at_start" -ge 7 ] || fail "between frames the cursor is not hidden at the line's start ($at_start of 10 looks; the last: $where)"
+    fail "between frames the cursor is not at the line's start (the last of 100 looks: $where)"
 }
 resize() {
     tm resize-window -t "$session" -x "$1" -y 10

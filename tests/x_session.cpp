@@ -232,12 +232,21 @@ std::string Session::CopyFocusedText()
     }
     if (!copied)
         throw Failure("Ctrl+C did not copy anything");
+    return Selection("CLIPBOARD");
+}
+
+std::string Session::Selection(const char* name)
+{
     Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
     Atom into = XInternAtom(display_, "TRAMZEL_SESSION_COPY", False);
-    XConvertSelection(display_, clipboard, utf8, into, own_window_, CurrentTime);
+    XDeleteProperty(display_, own_window_, into);
+    XConvertSelection(display_, XInternAtom(display_, name, False), utf8, into, own_window_, CurrentTime);
     XEvent event;
     if (!eventually([&] { return XCheckTypedWindowEvent(display_, own_window_, SelectionNotify, &event); }, 10s))
-        throw Failure("the clipboard did not answer");
+        throw Failure(std::string("the selection ") + name + " did not answer");
+    // A selection nobody owns answers with no property.
+    if (event.xselection.property == None)
+        return {};
     return Property(own_window_, "TRAMZEL_SESSION_COPY", utf8);
 }
 

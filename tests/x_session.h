@@ -96,6 +96,9 @@ public:
     // What the focused box holds, copied the way a person copies it: Ctrl+A, Ctrl+C (again, as
     // a person would, should nothing have been copied), and the clipboard read back.
     std::string CopyFocusedText();
+    // X11's selection `name` ("PRIMARY", "CLIPBOARD") as another program pastes it, in UTF-8;
+    // empty where nobody owns it.
+    std::string Selection(const char* name);
 
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
     // What the program wrote on its standard error so far.

@@ -42,7 +42,7 @@ void MemoWidget::insertFromMimeData(const QMimeData* source)
     if (!source->hasText())
         return;
     const std::string held = from_shown(to_u16(source->text()), LineBreaks::crlf);
-    insertPlainText(to_qstring(to_shown(held, LineBreaks::lf)));
+    insertPlainText(to_qstring(to_shown(held, LineBreaks::lf, forms_)));
 }
 
 } // namespace platform::qt

@@ -3,6 +3,8 @@
 // and X11's selection the characters it holds, not the forms it shows control codes by.
 #pragma once
 
+#include "platform/Codec.h"
+
 #include <QPlainTextEdit>
 
 namespace platform::qt {
@@ -15,10 +17,15 @@ public:
 
     // What the box shows, its lines ended by "\n".
     QString shownText() const;
+    // The forms a paste is shown by: those of the box's face.
+    void set_forms(const ShownForms& forms) { forms_ = forms; }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    ShownForms forms_;
 };
 
 } // namespace platform::qt

@@ -341,6 +341,7 @@ public:
         memo_->setHorizontalScrollBarPolicy(qt_policy(layout.horizontal_scroll_bar));
         memo_->setLineWrapMode(layout.wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         memo_->setPlainText(QString::fromStdString(layout.text));
+        memo_->set_forms(forms_);
         QObject::connect(memo_, &QPlainTextEdit::textChanged, context(), [this] {
             if (!showing_ && callbacks_.edited)
                 callbacks_.edited(to_u16(memo_->shownText()));
@@ -414,7 +415,8 @@ public:
         : Control(button, layout, std::move(callbacks)), button_(button)
     {
         button_->setText(QString::fromStdString(layout.text));
-        // Qt tells assistive technology of it as the button's key binding.
+        // A key of the whole window that clicks the button, which Qt also tells assistive
+        // technology of as the button's key binding.
         if (layout.shortcut)
             button_->setShortcut(key_sequence(layout.shortcut));
         if (auto* speed_button = qobject_cast<QToolButton*>(button_))

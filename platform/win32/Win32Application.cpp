@@ -274,9 +274,13 @@ public:
             MessageBoxW(nullptr, wide(to_unicode(text)), wide(to_unicode(title)), MB_OK | MB_ICONINFORMATION);
             return;
         }
-        std::string lines;
-        for (char character : text)
-            lines += character == '\n' ? "\r\n" : std::string(1, character);
+        // UTF-8, as the Linux program writes it, with Windows' line ends.
+        std::u16string unicode;
+        for (char16_t character : to_unicode(text))
+            unicode += character == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, character);
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide(unicode), static_cast<int>(unicode.size()), nullptr, 0, nullptr, nullptr);
+        std::string lines(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide(unicode), static_cast<int>(unicode.size()), lines.data(), size, nullptr, nullptr);
         DWORD written = 0;
         WriteFile(output, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
     }
