@@ -398,6 +398,19 @@ bool is_control_code(int code)
     return (code >= 0 && code < 0x20) || code == 0x7F;
 }
 
+// Whether the lock's box shows its check mark, as the screen shows it: dark strokes inside the
+// box, whose frame and inside are light.
+bool lock_shown_checked(Launched& launched)
+{
+    const places::Box box = places::control(form1(), "CheckBox1");
+    const places::Box inside = launched.at(places::Box{box.x + 2, box.y + 2, 11, box.height - 4});
+    const std::vector<unsigned long> pixels = launched.session.Image(inside.x, inside.y, inside.width, inside.height);
+    const auto dark = std::count_if(pixels.begin(), pixels.end(), [](unsigned long rgb) {
+        return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 0x60;
+    });
+    return dark >= 4;
+}
+
 // Text of kind «Все символы» selected in the strip with the mouse (the lock on) is X11's
 // selection as the strip holds it, control codes and all, not the forms the strip shows them
 // by; a middle click pastes it into the copy box, where it stays those characters.
@@ -410,6 +423,9 @@ void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
         "the strip does not show any byte");
     slider_to(launched, XK_Home); // then a character every 2.3 s, so that the text stays put
     click_indicator(launched, "CheckBox1");
+    // The drag's release is a click on the strip: it must come once the lock is on, as a person
+    // sees it (on a loaded machine the click on the lock may take a moment to show).
+    check(eventually([&] { return lock_shown_checked(launched); }, 10s), "the lock does not show its check");
     const places::Box strip = of_form1(launched, "Edit1");
     // The code listing's own selection (it is read by selecting it all) is X11's until the
     // strip's takes its place.
