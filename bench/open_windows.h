@@ -2,10 +2,10 @@
 // benchmark and the soak run. `application` must live until they are done.
 #pragma once
 
-#include "Product.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "src/Product.h"
+#include "src/Unit1.h"
+#include "src/Unit3.h"
+#include "src/Unit4.h"
 #include "platform/Application.h"
 
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // reference it is judged against, from the same run.
 // Prints one `name: value` line per figure.
 #include "qt_widgets.h"
-#include "Unit2.h"
+#include "src/Unit2.h"
 #include "open_windows.h"
 #include "posted_click.h"
-#include "platform/HandOff.h"
+#include "runtime/HandOff.h"
 
 #ifdef TRAMZEL_XVFB
 #include "layout_places.h"

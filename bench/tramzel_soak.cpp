@@ -1,7 +1,7 @@
 // tramzel-soak [SECONDS]: runs the real main window (offscreen) at the fastest speed for
 // SECONDS (600 unless given), sampling resident memory every 10 s, and prints the samples and
 // the growth after the first minute. Exits with 1 when that growth is over 1 MiB.
-#include "Unit2.h"
+#include "src/Unit2.h"
 #include "open_windows.h"
 
 #include <QEventLoop>

@@ -5,16 +5,16 @@
 //   wine-bench.exe                      every figure
 //   wine-bench.exe POSITION SECONDS     the loop at one slider position, for a trace of its
 //                                       requests to wineserver (bench/wine_requests.sh): the ticks
-#include "Product.h"
-#include "StreamRules.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "src/Product.h"
+#include "src/letters/StreamRules.h"
+#include "src/Unit1.h"
+#include "src/Unit2.h"
+#include "src/Unit3.h"
+#include "src/Unit4.h"
 #include "platform/Application.h"
-#include "platform/Backend.h"
-#include "platform/HandOff.h"
-#include "platform/Lock.h"
+#include "ui/Backend.h"
+#include "runtime/HandOff.h"
+#include "os/Lock.h"
 
 #include <windows.h>
 

@@ -5,14 +5,14 @@
 # requests between the start of the run's timer and its end, and the commonest of them.
 #   wine_requests.sh PREFIX WINE-BENCH.EXE [POSITION [SECONDS]]
 set -euo pipefail
-here=$(dirname "$0")/../tests
+wine_tests=$(dirname "$0")/../tests/wine
 prefix=$(realpath -m "$1")
 program=$2
 position=${3:-200}
 seconds=${4:-3}
-bash "$here/wine_prefix.sh" "$prefix"
+bash "$wine_tests/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-source "$here/own_x_server.sh"
+source "$wine_tests/../xsession/own_x_server.sh"
 own_x_server
 trace=$(mktemp)
 trap 'wineserver -k 2>/dev/null || true; kill $own_server 2>/dev/null || true; rm -f "$own_display_file" "$trace"' EXIT

@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary bytes in the strip and the copy box, every kind. It checks the
 // tick's text rule (one character of the kind appended, the window of 100 kept, the strip
 // holding what precedes a code 0) and the code listing's format.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "platform/TextBox.h"
+#include "src/Unit1.h"
+#include "src/Unit2.h"
+#include "text/TextBox.h"
 
 #include <cstddef>
 #include <cstdint>

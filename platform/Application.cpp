@@ -1,10 +1,10 @@
 #include "platform/Application.h"
 
-#include "platform/Abort.h"
-#include "platform/Backend.h"
+#include "runtime/Abort.h"
+#include "ui/Backend.h"
 #include "platform/Form.h"
-#include "platform/HandOff.h"
-#include "platform/Os.h"
+#include "runtime/HandOff.h"
+#include "os/Os.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/Classes.h"
-#include "platform/ErrorDisplay.h"
+#include "ui/ErrorDisplay.h"
 #include "platform/FormOwner.h"
-#include "platform/Product.h"
-#include "platform/Property.h"
+#include "ui/Product.h"
+#include "runtime/Property.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/Controls.h"
 
-#include "platform/Backend.h"
-#include "platform/Codec.h"
-#include "platform/ErrorDisplay.h"
+#include "ui/Backend.h"
+#include "text/Codec.h"
+#include "ui/ErrorDisplay.h"
 
 #include <algorithm>
 

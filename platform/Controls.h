@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/Classes.h"
-#include "platform/EditView.h"
-#include "platform/Property.h"
-#include "platform/TextBox.h"
+#include "text/EditView.h"
+#include "runtime/Property.h"
+#include "text/TextBox.h"
 
 #include <chrono>
 #include <memory>

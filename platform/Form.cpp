@@ -1,6 +1,6 @@
 #include "platform/Form.h"
 
-#include "platform/Backend.h"
+#include "ui/Backend.h"
 #include "platform/FormOwner.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Controls.h"
-#include "platform/Property.h"
+#include "runtime/Property.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Tramzel needs on Debian 12 (with sudo unless run as root), builds it, and then
 # starts the program (`run`), runs every test (`test`), or runs the checks that take longer
-# (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the core tests
-# under ThreadSanitizer, valgrind's memcheck over the core and window tests,
+# (`check`): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the windowless
+# tests under ThreadSanitizer, valgrind's memcheck over the windowless and window tests,
 # the fuzz target for a fixed number of runs, a build without the tests, the Debian package (its
 # desktop files, manual pages, Debian's linter and hardening check, installed and removed), and
 # the Windows program (`windows`): cross-built for 32-bit Windows into build-windows/ with its
@@ -72,22 +72,28 @@ sanitized_suite() {
     cmake --build build-asan -j"$(nproc)"
     (cd build-asan && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
-        LSAN_OPTIONS=suppressions="$PWD/../tests/sanitizers/lsan.supp" \
+        LSAN_OPTIONS=suppressions="$PWD/../tests/support/sanitizers/lsan.supp" \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --output-on-failure -j"$(nproc)")
 }
 
-# The tests labelled core synchronise through the standard library only, which
-# ThreadSanitizer sees; Qt's own locks it does not, so the window tests stay out.
+# The test programs that open no window, which ThreadSanitizer runs: they synchronise through the
+# standard library only, which it sees; Qt's own locks it does not, so the window tests stay out.
+windowless_test_programs=(tramzel-runtime-tests tramzel-text-tests tramzel-ui-tests tramzel-letters-tests
+    tramzel-program-tests tramzel-stream-tests)
+windowless_labels='^(runtime|text|ui|letters|program|stream)$'
+
 thread_sanitized_tests() {
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMZEL_SANITIZE=thread
-    cmake --build build-tsan -j"$(nproc)" --target tramzel-core-tests
+    cmake --build build-tsan -j"$(nproc)" --target "${windowless_test_programs[@]}"
     (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
-        ctest -L core --output-on-failure -j"$(nproc)")
+        ctest -L "$windowless_labels" -LE 'window|stress|person|wine' --output-on-failure -j"$(nproc)")
 }
 
+# valgrind's memcheck over the test programs, windowless and offscreen windows alike; the stress,
+# person, wine and tools tests are the real program's, many times over, or no C++ of ours.
 memcheck() {
-    (cd build && QT_QPA_PLATFORM=offscreen ctest -L 'core|window' -T memcheck --output-on-failure -j"$(nproc)")
+    (cd build && QT_QPA_PLATFORM=offscreen ctest -LE 'stress|person|wine|tools' -T memcheck --output-on-failure -j"$(nproc)")
 }
 
 fuzz() {

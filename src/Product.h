@@ -1,6 +1,6 @@
 // What the program tells the platform layer about itself: its names, icon, fonts, windows.
 #pragma once
 
-#include "platform/Product.h"
+#include "ui/Product.h"
 
 platform::Product tramzel_product();

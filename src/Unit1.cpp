@@ -3,8 +3,8 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
-#include "StreamRules.h"
-#include "platform/Random.h"
+#include "letters/StreamRules.h"
+#include "runtime/Random.h"
 
 #include <string>
 

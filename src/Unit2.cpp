@@ -1,12 +1,12 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
-#include "platform/Abort.h"
+#include "runtime/Abort.h"
 #include "platform/Application.h"
-#include "Kinds.h"
-#include "LetterModel.h"
-#include "StreamRules.h"
-#include "platform/Random.h"
+#include "letters/Kinds.h"
+#include "letters/LetterModel.h"
+#include "letters/StreamRules.h"
+#include "runtime/Random.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,9 +3,9 @@
 // character of the selected kind. The main window (Unit1) owns the worker and sets the pace.
 #pragma once
 
-#include "platform/Clock.h"
-#include "platform/TextBox.h"
-#include "platform/Thread.h"
+#include "runtime/Clock.h"
+#include "text/TextBox.h"
+#include "runtime/Thread.h"
 
 #include <atomic>
 #include <string>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the layer's layout descriptions (platform/Layout.h) from Qt Designer's .ui files.
+"""Makes the layer's layout descriptions (ui/Layout.h) from Qt Designer's .ui files.
 
     ui_layout.py --header OUT.h --source OUT.cpp --namespace NAME FORM.ui [FORM.ui ...]
 
@@ -312,7 +312,7 @@ def description(path):
 def generate(paths, namespace, header_name):
     layouts = [description(path) for path in paths]
     header = ["// Made by tools/ui_layout.py from " + ", ".join(paths) + "; do not edit.",
-              "#pragma once", "", '#include "platform/Layout.h"', "", "namespace %s {" % namespace]
+              "#pragma once", "", '#include "ui/Layout.h"', "", "namespace %s {" % namespace]
     source = ["// Made by tools/ui_layout.py; do not edit.", '#include "%s"' % header_name, "",
               "namespace %s {" % namespace]
     for name, lines, controls in layouts:
