@@ -12,10 +12,9 @@ position=${3:-200}
 seconds=${4:-3}
 bash "$wine_tests/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-source "$wine_tests/../xsession/own_x_server.sh"
-own_x_server
 trace=$(mktemp)
-trap 'wineserver -k 2>/dev/null || true; kill $own_server 2>/dev/null || true; rm -f "$own_display_file" "$trace"' EXIT
+source "$wine_tests/../xsession/own_x_server.sh"
+own_x_server 'wineserver -k 2>/dev/null || true; rm -f "$trace"'
 wineserver -f -d1 2>"$trace" &
 server=$!
 ticks=$(wine "$program" "$position" "$seconds" | tr -d '\r')
