@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
