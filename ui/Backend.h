@@ -1,4 +1,4 @@
-// What a backend (platform/qt/, ...) makes for the layer: the native half of the application,
+// What a backend (ui/qt/, ui/win32/) makes for the layer: the native half of the application,
 // of each window and of each control. The layer's classes hold these and know nothing else of a
 // toolkit; a backend knows nothing of the program beyond what the Product and the layouts say.
 #pragma once

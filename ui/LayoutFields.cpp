@@ -1,8 +1,13 @@
 // Which fields of the layout each kind of control takes.
 #include "ui/LayoutFields.h"
 
+#include <stdexcept>
+
 namespace platform {
 
+namespace {
+
+// The first field that `control` sets although a control of its kind cannot show it, or null.
 const char* field_the_kind_lacks(const LayoutControl& control)
 {
     const LayoutControl unset;
@@ -38,6 +43,20 @@ const char* field_the_kind_lacks(const LayoutControl& control)
             return field.field;
     }
     return nullptr;
+}
+
+} // namespace
+
+void refuse_what_the_backend_lacks(
+    const LayoutControl& control, const std::string& backend, std::span<const FieldLack> backend_lacks)
+{
+    const std::string refused = control.name + ": the " + backend + " backend has no ";
+    if (const char* field = field_the_kind_lacks(control))
+        throw std::logic_error(refused + field + " for this kind of control");
+    for (const FieldLack& lack : backend_lacks) {
+        if (lack.lacking)
+            throw std::logic_error(refused + lack.field + " as the layout sets it");
+    }
 }
 
 } // namespace platform

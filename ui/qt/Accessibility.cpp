@@ -1,4 +1,7 @@
+// What assistive technology is told of the program.
 #include "ui/qt/Accessibility.h"
+
+#include "ui/qt/State.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -10,15 +13,14 @@ namespace platform::qt {
 
 namespace {
 
-QString application_name;
-
 // Qt would call the application by its name, which is the application ID here: the desktop
 // matches windows by it.
 class NamedApplication : public QAccessibleApplication {
 public:
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name ? application_name : QAccessibleApplication::text(kind);
+        const State* held = qt::state();
+        return kind == QAccessible::Name && held ? held->application_name : QAccessibleApplication::text(kind);
     }
 };
 
@@ -37,39 +39,38 @@ QAccessibleInterface* described(const QString&, QObject* object)
     return nullptr;
 }
 
-const QObject* quiet_box = nullptr;
-QAccessible::UpdateHandler outer_handler = nullptr;
-
+// Installed while a QuietCaret lives (and the state does).
 void all_but_caret_moves(QAccessibleEvent* event)
 {
-    if (event->object() == quiet_box
+    const State& held = *state();
+    if (event->object() == held.quiet_box
         && (event->type() == QAccessible::TextCaretMoved || event->type() == QAccessible::TextSelectionChanged))
         return;
     // With no handler of ours installed, Qt hands the event to the accessibility bridge.
-    QAccessible::installUpdateHandler(outer_handler);
+    QAccessible::installUpdateHandler(held.outer_handler);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(all_but_caret_moves);
 }
 
 } // namespace
 
-void describe_for_assistive_technology(const QString& name)
+void describe_for_assistive_technology(State& state, const QString& name)
 {
-    application_name = name;
+    state.application_name = name;
     QAccessible::removeFactory(described);
     QAccessible::installFactory(described);
 }
 
-QuietCaret::QuietCaret(const QObject* box)
+QuietCaret::QuietCaret(const QObject* box) : state_(state())
 {
-    quiet_box = box;
-    outer_handler = QAccessible::installUpdateHandler(all_but_caret_moves);
+    state_->quiet_box = box;
+    state_->outer_handler = QAccessible::installUpdateHandler(all_but_caret_moves);
 }
 
 QuietCaret::~QuietCaret()
 {
-    QAccessible::installUpdateHandler(outer_handler);
-    quiet_box = nullptr;
+    QAccessible::installUpdateHandler(state_->outer_handler);
+    state_->quiet_box = nullptr;
 }
 
 } // namespace platform::qt

@@ -1,3 +1,4 @@
+// The activation given back to the window that was active when a window opened.
 #include "ui/qt/ActivationReturn.h"
 
 #include <QApplication>

@@ -1,12 +1,13 @@
+// The program and its display: opening it, and ending the program with one line when it goes.
 #include "ui/qt/Display.h"
 
 #include "ui/qt/QtWording.h"
+#include "ui/qt/State.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,34 +22,18 @@ namespace platform::qt {
 
 namespace {
 
-std::string program_name;
-std::string without_display_advice;
-// Where the platform was asked for: Qt's -platform option, which comes before QT_QPA_PLATFORM.
-std::string platform_asked;
-QtMessageHandler default_handler = nullptr;
-std::vector<std::pair<QtMsgType, QString>> held_messages;
-bool starting = false;
-// Set while the display is open: an exit() called meanwhile comes from a library, not from the
-// end of main.
-std::atomic<bool> watching{false};
 constexpr const char* display_broke = "the connection to the display broke (the display server ended or closed it)";
 
-[[noreturn]] void end_without_display(const char* what)
+[[noreturn]] void end_without_display(State& state, const char* what)
 {
-    // Qt's threads may each find the connection broken; the first to say so ends the program.
-    static std::atomic_flag ending;
-    if (ending.test_and_set())
+    if (state.ending.test_and_set())
         for (;;)
             pause();
-    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), what);
+    std::fprintf(stderr, "%s: %s\n", state.program_name.c_str(), what);
     std::fflush(stderr);
     // Nothing is destroyed on the way out: a worker may still wait on what would go.
     _exit(1);
 }
-
-// What libwayland said of the last protocol error: the compositor's words, held for the one
-// line the program ends with (libwayland would print them as a line of their own).
-std::string wayland_error;
 
 void on_wayland_log(const char* format, va_list arguments)
 {
@@ -58,8 +43,9 @@ void on_wayland_log(const char* format, va_list arguments)
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
     // "interface@id: error N: what", which only a protocol error is logged as.
-    if (line.find(": error ") != std::string::npos && line.find('@') < line.find(": error ")) {
-        wayland_error = line;
+    State* held = state();
+    if (held && line.find(": error ") != std::string::npos && line.find('@') < line.find(": error ")) {
+        held->wayland_error = line;
         return;
     }
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -80,10 +66,10 @@ void hold_wayland_errors()
 
 // What to say when Qt's Wayland platform ends the program over `message`: a protocol error, as
 // libwayland logged it, or what else went wrong with the connection, in Qt's words.
-std::string wayland_connection_error(const QString& message)
+std::string wayland_connection_error(const State& state, const QString& message)
 {
-    if (!wayland_error.empty())
-        return "the display server ended the connection over a protocol error (" + wayland_error + ")";
+    if (!state.wayland_error.empty())
+        return "the display server ended the connection over a protocol error (" + state.wayland_error + ")";
     const QString reason = message.mid(message.lastIndexOf(QLatin1String(": ")) + 2);
     return "the connection to the display failed (" + reason.toStdString() + ")";
 }
@@ -102,11 +88,11 @@ QString between(const QString& message, QLatin1String before, QLatin1String afte
 // Qt could start no platform: either none of those asked for is installed (a misspelt
 // QT_QPA_PLATFORM), or one is and could not reach its display. Qt's warnings of the start-up
 // tell which.
-[[noreturn]] void end_without_platform(const QString& fatal_message)
+[[noreturn]] void end_without_platform(const State& state, const QString& fatal_message)
 {
     QStringList missing;
     bool found_one = false;
-    for (const auto& [type, message] : held_messages) {
+    for (const auto& [type, message] : state.held_messages) {
         if (QString name = between(message, QLatin1String(platform_missing_wording), QLatin1String("\"")); !name.isEmpty())
             missing << name;
         found_one = found_one || message.startsWith(QLatin1String(platform_failed_wording));
@@ -115,34 +101,36 @@ QString between(const QString& message, QLatin1String before, QLatin1String afte
         const QString installed = between(fatal_message, QLatin1String(platforms_installed_wording), QLatin1String("."));
         const bool one = missing.size() == 1;
         std::fprintf(stderr, "%s: cannot load the display platform%s \"%s\" that %s asked for (%s), so no window can be shown; the platforms installed are: %s\n",
-            program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", platform_asked.c_str(),
+            state.program_name.c_str(), one ? "" : "s", qPrintable(missing.join("\", \"")), one ? "was" : "were", state.platform_asked.c_str(),
             installed.isEmpty() ? "none" : qPrintable(installed));
         _exit(1);
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::fprintf(stderr, "%s: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s), so no window can be shown%s%s\n",
-        program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
-        without_display_advice.empty() ? "" : "; ", without_display_advice.c_str());
+        state.program_name.c_str(), display ? display : "unset", wayland ? wayland : "unset",
+        state.without_display_advice.empty() ? "" : "; ", state.without_display_advice.c_str());
     _exit(1);
 }
 
+// Installed while the display is open (and its state lives).
 void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (starting && type == QtFatalMsg)
-        end_without_platform(message);
-    if (starting) {
-        held_messages.emplace_back(type, message);
+    State& held = *state();
+    if (held.starting && type == QtFatalMsg)
+        end_without_platform(held, message);
+    if (held.starting) {
+        held.held_messages.emplace_back(type, message);
         return;
     }
     // Qt's X11 and Wayland platforms warn of a broken connection and then call exit(); a
     // fatal message ends the process too.
-    if (watching && (type == QtFatalMsg || says_connection_broke(message)))
-        end_without_display(display_broke);
-    if (watching && says_connection_failed(message))
-        end_without_display(wayland_connection_error(message).c_str());
-    if (default_handler)
-        default_handler(type, context, message);
+    if (held.watching && (type == QtFatalMsg || says_connection_broke(message)))
+        end_without_display(held, display_broke);
+    if (held.watching && says_connection_failed(message))
+        end_without_display(held, wayland_connection_error(held, message).c_str());
+    if (held.default_handler)
+        held.default_handler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -151,55 +139,51 @@ void on_message(QtMsgType type, const QMessageLogContext& context, const QString
 // server breaks, should it say nothing first.
 void on_exit()
 {
-    if (watching)
-        end_without_display(display_broke);
+    if (State* held = state(); held && held->watching)
+        end_without_display(*held, display_broke);
 }
 
 } // namespace
 
 std::unique_ptr<QApplication> open_display(
-    const std::string& program, const std::vector<std::string>& arguments, const std::string& advice)
+    State& state, const std::string& program, const std::vector<std::string>& arguments, const std::string& advice)
 {
-    // Qt keeps the command line for the application's life. Its first word is the program's
-    // title, whatever it was started as: Qt names the windows' class (WM_CLASS) after it.
-    static std::vector<std::string> command_line;
-    static std::vector<char*> argv;
-    static int argc;
-    command_line = {program};
-    command_line.insert(command_line.end(), arguments.begin(), arguments.end());
-    argv.clear();
-    for (std::string& word : command_line)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    argc = static_cast<int>(command_line.size());
+    // The command line's first word is the program's title, whatever it was started as: Qt
+    // names the windows' class (WM_CLASS) after it.
+    state.command_line = {program};
+    state.command_line.insert(state.command_line.end(), arguments.begin(), arguments.end());
+    state.argv.clear();
+    for (std::string& word : state.command_line)
+        state.argv.push_back(word.data());
+    state.argv.push_back(nullptr);
+    state.argc = static_cast<int>(state.command_line.size());
     const char* variable = std::getenv("QT_QPA_PLATFORM");
-    platform_asked = std::string("QT_QPA_PLATFORM=") + (variable ? variable : "unset");
+    state.platform_asked = std::string("QT_QPA_PLATFORM=") + (variable ? variable : "unset");
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == "-platform" || arguments[i] == "--platform")
-            platform_asked = "-platform " + arguments[i + 1];
+            state.platform_asked = "-platform " + arguments[i + 1];
 
-    program_name = program;
-    without_display_advice = advice;
-    starting = true;
-    QtMessageHandler previous = qInstallMessageHandler(on_message);
-    if (!default_handler)
-        default_handler = previous;
-    auto qt = std::make_unique<QApplication>(argc, argv.data());
-    starting = false;
-    for (auto& [type, message] : held_messages)
+    state.program_name = program;
+    state.without_display_advice = advice;
+    state.starting = true;
+    state.default_handler = qInstallMessageHandler(on_message);
+    auto qt = std::make_unique<QApplication>(state.argc, state.argv.data());
+    state.starting = false;
+    for (auto& [type, message] : state.held_messages)
         on_message(type, QMessageLogContext(), message);
-    held_messages.clear();
+    state.held_messages.clear();
     hold_wayland_errors();
     static const bool exit_hooked = std::atexit(on_exit) == 0;
     (void)exit_hooked;
-    watching = true;
+    state.watching = true;
     return qt;
 }
 
-void close_display(std::unique_ptr<QApplication> qt)
+void close_display(State& state, std::unique_ptr<QApplication> qt)
 {
-    watching = false;
+    state.watching = false;
     qt.reset();
+    qInstallMessageHandler(state.default_handler);
 }
 
 // Another program destroying the main window (xdotool windowclose, a misbehaving window
@@ -220,7 +204,7 @@ public:
             return false;
         auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
         if (destroyed->window == main_window_.internalWinId())
-            end_without_display("another program destroyed the main window");
+            end_without_display(*state(), "another program destroyed the main window");
         if (QWidget* window = QWidget::find(destroyed->window); window && window->isWindow())
             lost_(*window);
         return false;

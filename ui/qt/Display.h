@@ -14,13 +14,16 @@ class QWidget;
 
 namespace platform::qt {
 
+struct State;
+
 // Opens the display for `program` (the name its messages start with), Qt taking its own options
-// from `arguments`; where there is none, the line ends with `advice`, what to do instead. Qt's messages of the start-up are held back until
-// it has succeeded, so that a failed start prints one line only. From then on until
-// close_display, the connection breaking ends the program as above.
+// from `arguments`; where there is none, the line ends with `advice`, what to do instead. Qt's
+// messages of the start-up are held back until it has succeeded, so that a failed start prints
+// one line only. From then on until close_display, the connection breaking ends the program as
+// above. `state` outlives the application object.
 std::unique_ptr<QApplication> open_display(
-    const std::string& program, const std::vector<std::string>& arguments, const std::string& advice);
-void close_display(std::unique_ptr<QApplication> qt);
+    State& state, const std::string& program, const std::vector<std::string>& arguments, const std::string& advice);
+void close_display(State& state, std::unique_ptr<QApplication> qt);
 
 // While it lives, ends the program as above when another program destroys `main_window`, and
 // calls `lost` with any other window of the program that another program destroys.

@@ -1,15 +1,13 @@
+// Requests to end the program from outside it, by signals.
 #include "ui/qt/EndRequests.h"
 
 #include "os/Os.h"
+#include "ui/qt/State.h"
 #include "ui/qt/Wakeup.h"
-
-#include <atomic>
 
 namespace platform::qt {
 
 namespace {
-
-std::atomic<int> end_request_fd{-1};
 
 void on_end_request(int)
 {

@@ -1,3 +1,4 @@
+// A line box whose copy, cut and X11 selection carry the characters it holds.
 #include "ui/qt/LineWidget.h"
 
 #include "text/Codec.h"

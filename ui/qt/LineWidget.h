@@ -1,5 +1,5 @@
 // A line box whose copy, cut and X11 selection carry the characters it holds: it shows control
-// codes and the soft hyphen by other characters (platform/Codec.h), which Qt's own copy would
+// codes and the soft hyphen by other characters (text/Codec.h), which Qt's own copy would
 // carry instead.
 #pragma once
 

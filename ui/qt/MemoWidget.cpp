@@ -1,3 +1,4 @@
+// A box of several lines that carries the characters it holds, not the forms it shows them by.
 #include "ui/qt/MemoWidget.h"
 
 #include "text/Codec.h"

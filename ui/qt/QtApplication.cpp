@@ -2,7 +2,7 @@
 // threads and from signal handlers, and the error box.
 //
 // What the Qt 6 backend (Linux, on X11 and Wayland) carries:
-// - Of the layout (platform/Layout.h, built in QtForm.cpp), every field: the window's size,
+// - Of the layout (ui/Layout.h, built in QtForm.cpp and Controls.cpp), every field: the window's size,
 //   place, caption, font, colour, single border (a fixed size) and title-bar buttons; each
 //   control's kind (QLineEdit, MemoWidget, TrackBarWidget, QPushButton, QToolButton, QCheckBox,
 //   QRadioButton), place, font, colours, visibility, accessible name (read by AT-SPI), focus,
@@ -10,7 +10,7 @@
 //   bar's range, position, steps, ticks and selection; the stacking order and the tab order.
 //   A field set on a kind of control that cannot show it (a track bar's text, an edit box's
 //   range) refuses the window, by the control's and the field's names, when it is built.
-// - Of the backend's API (platform/Backend.h), all of it: the display opened or one line where
+// - Of the backend's API (ui/Backend.h), all of it: the display opened or one line where
 //   there is none; windows and their close requests; the controls and their callbacks; single
 //   shot timers; the event loop and processing what is pending; wakes from any thread and from
 //   signal handlers (an eventfd); requests to end by SIGTERM, SIGINT and SIGHUP; the error box;
@@ -23,7 +23,7 @@
 //   (QT_SCALE_FACTOR, the screen's device pixel ratio), the layout's pixels being Qt's.
 // - On Wayland a window that asks for close alone draws a title bar of its own (Qt's would
 //   offer minimise and maximise, which a fixed window cannot honour there).
-// - On Wayland a single border is a minimum size only (platform/qt/Wayland.cpp): a compositor
+// - On Wayland a single border is a minimum size only (ui/qt/Wayland.cpp): a compositor
 //   may maximise any window, and the window must then take the size it is given.
 #include "ui/Backend.h"
 
@@ -33,6 +33,7 @@
 #include "ui/qt/EndRequests.h"
 #include "ui/qt/FormWindow.h"
 #include "ui/qt/QtForm.h"
+#include "ui/qt/State.h"
 #include "ui/qt/Text.h"
 #include "ui/qt/Wakeup.h"
 
@@ -88,13 +89,13 @@ public:
     ~Application() override
     {
         ignore_end_requests();
-        close_display(std::move(qt_));
+        close_display(state_, std::move(qt_));
     }
 
     void open_display(const std::vector<std::string>& arguments) override
     {
-        qt_ = qt::open_display(title_, arguments, product_.without_display);
-        describe_for_assistive_technology(QString::fromStdString(product_.display_name));
+        qt_ = qt::open_display(state_, title_, arguments, product_.without_display);
+        describe_for_assistive_technology(state_, QString::fromStdString(product_.display_name));
         // Closing the main window ends the program, whatever other windows are open.
         qt_->setQuitOnLastWindowClosed(false);
         // Qt tries a family's substitutes only where it lacks the family.
@@ -168,6 +169,8 @@ public:
     }
 
 private:
+    // First, so that it outlives everything of Qt's.
+    State state_;
     const Product& product_;
     std::string title_;
     ApplicationCallbacks callbacks_;

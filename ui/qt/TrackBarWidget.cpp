@@ -1,3 +1,4 @@
+// A horizontal slider drawn and paged as a native track bar.
 #include "ui/qt/TrackBarWidget.h"
 
 #include <QImage>

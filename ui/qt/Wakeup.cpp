@@ -1,3 +1,4 @@
+// Wakes the UI thread through an eventfd.
 #include "ui/qt/Wakeup.h"
 
 #include <QSocketNotifier>

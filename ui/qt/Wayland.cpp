@@ -1,3 +1,4 @@
+// What the Qt backend does differently on Wayland.
 #include "ui/qt/Wayland.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// The title bar a window draws itself on Wayland, with its close button alone.
 #include "ui/qt/WaylandTitleBar.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 #include "ui/win32/Controls.h"
 
 #include "text/Codec.h"
-#include "ui/LayoutFields.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/Text.h"
 
@@ -79,20 +78,13 @@ bool radio(HWND control)
     return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
 
-namespace {
-
-// A field the control's kind takes elsewhere that Windows' controls cannot show as the layout
-// sets it, or null.
-const char* field_windows_lacks(const LayoutControl& control)
+std::vector<FieldLack> fields_windows_lacks(const LayoutControl& control)
 {
     const ControlKind kind = control.kind;
     const bool memo = kind == ControlKind::memo;
     const bool button = kind == ControlKind::button || kind == ControlKind::speed_button
         || kind == ControlKind::check_box || kind == ControlKind::radio_button;
-    const struct {
-        const char* field;
-        bool lacking;
-    } fields[] = {
+    return {
         // Tab moves between the controls in every box.
         {"tab_changes_focus", memo && !control.tab_changes_focus},
         // An edit control has its scroll bars always or never.
@@ -108,21 +100,6 @@ const char* field_windows_lacks(const LayoutControl& control)
         {"colour", (kind == ControlKind::button || kind == ControlKind::speed_button) && control.colour.has_value()},
         {"font", kind == ControlKind::track_bar && control.font.has_value()},
     };
-    for (const auto& field : fields) {
-        if (field.lacking)
-            return field.field;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-void refuse_what_the_backend_lacks(const LayoutControl& control)
-{
-    if (const char* field = field_the_kind_lacks(control))
-        throw std::logic_error(control.name + ": the Win32 backend has no " + field + " for this kind of control");
-    if (const char* field = field_windows_lacks(control))
-        throw std::logic_error(control.name + ": the Win32 backend has no " + field + " as the layout sets it");
 }
 
 Native::Native(const ControlBasis& basis, ControlCallbacks callbacks)

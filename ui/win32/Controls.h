@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/Backend.h"
+#include "ui/LayoutFields.h"
 #include "ui/win32/Accessibility.h"
 #include "ui/win32/Fonts.h"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -20,9 +22,9 @@ const wchar_t* control_class(ControlKind kind);
 
 bool radio(HWND control);
 
-// Refuses, by the control's and the field's names, a control that sets a field the backend
-// cannot show: one its kind lacks anywhere, or one Windows' controls lack.
-void refuse_what_the_backend_lacks(const LayoutControl& control);
+// The fields that Windows' controls cannot show as `control` sets them, though its kind takes
+// them elsewhere.
+std::vector<FieldLack> fields_windows_lacks(const LayoutControl& control);
 
 // What a control's peer is made with: its window (made by the form) and what it shows.
 struct ControlBasis {

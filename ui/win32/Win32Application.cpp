@@ -2,7 +2,7 @@
 // other threads, the timers and the session's end, and the standard error box.
 //
 // What the Win32 backend (32-bit Windows, and Wine) carries:
-// - Of the layout (platform/Layout.h, built in Win32Form.cpp and Controls.cpp): the window's
+// - Of the layout (ui/Layout.h, built in Win32Form.cpp and Controls.cpp): the window's
 //   client size, place, caption, font, colour, single border (no sizing frame) and title-bar
 //   buttons, its pixels scaled to the dpi of the screen it is on; each control's kind (an edit
 //   control, a multi-line one, a track bar, a push button, a flat button drawn by the backend,
@@ -16,7 +16,7 @@
 //   speed button that is not flat, a box or track bar kept from the focus, a button's ink and a
 //   push or speed button's colour (the system draws those), a track bar's font; and title-bar
 //   buttons without the system menu, which Windows shows only with it.
-// - Of the backend's API (platform/Backend.h): the display opened (where no window can be made,
+// - Of the backend's API (ui/Backend.h): the display opened (where no window can be made,
 //   one line and exit code 1); windows and their close requests (the close button, Alt+F4,
 //   WM_CLOSE from another program); the controls and their callbacks; single-shot timers; the
 //   message loop and processing what is pending; wakes from any thread; the session's end,

@@ -37,7 +37,7 @@ public:
             throw std::logic_error(declared.name + ": the Win32 backend has no "
                 + (declared.minimize_button ? "minimize_button" : "maximize_button") + " without system_menu");
         for (const LayoutControl& control : declared.controls)
-            refuse_what_the_backend_lacks(control);
+            refuse_what_the_backend_lacks(control, "Win32", fields_windows_lacks(control));
         style_ = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
         if (declared.system_menu)
             style_ |= WS_SYSMENU;
