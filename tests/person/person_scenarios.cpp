@@ -419,8 +419,12 @@ void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
     Session& session = launched.session;
     slider_to(launched, XK_End); // a full strip of the kind at once
     click_indicator(launched, kinds[3].radio);
-    check(eventually([&] { return kind_of_newest(listed_codes(launched, kinds[3].name)) == &kinds[3]; }, 20s),
-        "the strip does not show any byte");
+    // Full: the change of kind starts the strip afresh with underscores, which a slow machine may
+    // still show at its left end (of 100 random bytes, 10 are underscores but once in 10^11 strips).
+    check(eventually([&] {
+        const std::vector<int> listed = listed_codes(launched, kinds[3].name);
+        return kind_of_newest(listed) == &kinds[3] && std::count(listed.begin(), listed.end(), '_') < 10;
+    }, 20s), "the strip does not fill with any byte");
     slider_to(launched, XK_Home); // then a character every 2.3 s, so that the text stays put
     click_indicator(launched, "CheckBox1");
     // The drag's release is a click on the strip: it must come once the lock is on, as a person
