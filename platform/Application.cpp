@@ -25,11 +25,6 @@ std::string title_of(const platform::Product& product)
 
 } // namespace
 
-void platform::show_exception()
-{
-    Application->HandleException();
-}
-
 TApplication::TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors)
     : Title(title_of(product)), product_(std::move(product)), errors_(std::move(errors))
 {
