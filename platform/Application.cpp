@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 
 #include "runtime/Abort.h"
-#include "ui/Backend.h"
+#include "ui/BackendEntry.h"
 #include "platform/Form.h"
 #include "runtime/HandOff.h"
 #include "os/Os.h"
