@@ -1,5 +1,5 @@
 // The few things the layer asks of the operating system itself, below any window toolkit: one
-// implementation per system (platform/linux/, platform/win32/).
+// implementation per system (os/linux/, os/windows/).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ void let_run_anywhere(ThreadId thread);
 // Makes `thread` run only when nothing else wants the processor, or at the normal priority.
 // Throws std::system_error when the system refuses.
 void set_idle_priority(std::thread::native_handle_type thread, bool idle);
+// The same for the calling thread.
+void set_own_idle_priority(bool idle);
 
 // What the local time is ahead of UTC at `unix_seconds`, in seconds.
 long local_offset_seconds(std::int64_t unix_seconds);

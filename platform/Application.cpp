@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 
 #include "runtime/Abort.h"
-#include "ui/Backend.h"
+#include "ui/BackendEntry.h"
 #include "platform/Form.h"
 #include "runtime/HandOff.h"
 #include "os/Os.h"
@@ -24,11 +24,6 @@ std::string title_of(const platform::Product& product)
 }
 
 } // namespace
-
-void platform::show_exception()
-{
-    Application->HandleException();
-}
 
 TApplication::TApplication(platform::Product product, std::unique_ptr<platform::ErrorDisplay> errors)
     : Title(title_of(product)), product_(std::move(product)), errors_(std::move(errors))

@@ -2,7 +2,7 @@
 
 #include "ui/Backend.h"
 #include "text/Codec.h"
-#include "ui/ErrorDisplay.h"
+#include "platform/FormOwner.h"
 
 #include <algorithm>
 
@@ -14,7 +14,10 @@ const platform::ControlKind TSpeedButton::kind = platform::ControlKind::speed_bu
 const platform::ControlKind TCheckBox::kind = platform::ControlKind::check_box;
 const platform::ControlKind TRadioButton::kind = platform::ControlKind::radio_button;
 
-TControl::TControl(std::unique_ptr<platform::ControlPeer> peer) : peer_(std::move(peer)) {}
+TControl::TControl(platform::FormOwner& owner, std::unique_ptr<platform::ControlPeer> peer)
+    : owner_(owner), peer_(std::move(peer))
+{
+}
 
 TControl::~TControl() = default;
 
@@ -25,7 +28,7 @@ void TControl::Fire(const TNotifyEvent& event)
     try {
         event(this);
     } catch (...) {
-        platform::show_exception();
+        owner_.HandleException();
     }
 }
 
@@ -40,12 +43,12 @@ void TControl::SetVisible(const bool& visible)
 }
 
 TCustomEdit::TCustomEdit(const platform::ControlSite& site)
-    : TControl(site.form.edit(site.layout,
+    : TControl(site.owner, site.form.edit(site.layout,
           {.clicked = [this] { Fire(OnClick); },
               .edited = [this](std::u16string_view shown) { TakeUserText(shown); },
               .editing = [this] { ShowPendingText(); }})),
       edit_(static_cast<platform::EditPeer*>(&Peer())),
-      frame_timer_(site.application.timer([this] { ShowPendingText(); })),
+      frame_timer_(site.owner.Peer().timer([this] { ShowPendingText(); })),
       frame_ms_(edit_->frame_ms())
 {
     TakeUserText(edit_->shown());
@@ -123,7 +126,7 @@ void TEdit::ShowText(const std::string& before, const std::string& text)
 TMemo::TMemo(const platform::ControlSite& site) : TCustomEdit(site) {}
 
 TTrackBar::TTrackBar(const platform::ControlSite& site)
-    : TControl(site.form.track_bar(site.layout, {.changed = [this] { Fire(OnChange); }})),
+    : TControl(site.owner, site.form.track_bar(site.layout, {.changed = [this] { Fire(OnChange); }})),
       track_bar_(static_cast<platform::TrackBarPeer*>(&Peer()))
 {
 }
@@ -144,7 +147,7 @@ void TTrackBar::SetPosition(const int& position)
 }
 
 TButtonControl::TButtonControl(const platform::ControlSite& site)
-    : TControl(site.form.button(site.layout, {.clicked = [this] { Fire(OnClick); }})),
+    : TControl(site.owner, site.form.button(site.layout, {.clicked = [this] { Fire(OnClick); }})),
       button_(static_cast<platform::ButtonPeer*>(&Peer()))
 {
 }

@@ -15,21 +15,22 @@
 #include <vector>
 
 namespace platform {
-class ApplicationPeer;
 class ButtonPeer;
 class ControlPeer;
 class EditPeer;
+class FormOwner;
 class FormPeer;
 class Timer;
 class TrackBarPeer;
 struct LayoutControl;
 enum class ControlKind;
 
-// What a control is made from: the native half of its window and of the application, and what
+// What a control is made from: the native half of its window, the window's owner (the
+// application: its native half, and where an error at the control's events is shown), and what
 // the layout declares of it.
 struct ControlSite {
     FormPeer& form;
-    ApplicationPeer& application;
+    FormOwner& owner;
     const LayoutControl& layout;
 };
 } // namespace platform
@@ -52,15 +53,16 @@ public:
     platform::ControlPeer& Peer() const { return *peer_; }
 
 protected:
-    explicit TControl(std::unique_ptr<platform::ControlPeer> peer);
-    // Calls `event` if it is bound; an exception it raises goes to the application's error
-    // display, never into the toolkit.
+    TControl(platform::FormOwner& owner, std::unique_ptr<platform::ControlPeer> peer);
+    // Calls `event` if it is bound; an exception it raises goes to the owner's error display,
+    // never into the toolkit.
     void Fire(const TNotifyEvent& event);
 
 private:
     bool GetVisible() const;
     void SetVisible(const bool& visible);
 
+    platform::FormOwner& owner_;
     std::unique_ptr<platform::ControlPeer> peer_;
 };
 

@@ -85,7 +85,7 @@ platform::ControlSite TForm::Site(const std::string& name, platform::ControlKind
     if (control->kind != kind)
         throw std::logic_error(layout_.name + ": the layout declares " + name + " as " + kind_name(control->kind)
             + ", the form binds " + kind_name(kind));
-    return {*peer_, owner_.Peer(), *control};
+    return {*peer_, owner_, *control};
 }
 
 void TForm::Adopt(const std::string& name, std::unique_ptr<TControl> control)

@@ -1,6 +1,6 @@
 // What a window needs of whoever owns it (the application): its layout, the backend's half of
-// the application, which makes the window's, and where an error at one of the window's
-// boundaries is shown. A form knows its owner by this alone.
+// the application, which makes the window's, and where an error at a boundary of the window or
+// of one of its controls is shown. A form and its controls know their owner by this alone.
 #pragma once
 
 #include <string>

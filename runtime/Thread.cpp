@@ -3,7 +3,6 @@
 #include "runtime/HandOff.h"
 #include "os/Os.h"
 
-#include <pthread.h>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -83,7 +82,7 @@ bool TThread::GetTerminated() const
 void TThread::Run()
 {
     try {
-        platform::os::set_idle_priority(pthread_self(), priority_ == tpIdle);
+        platform::os::set_own_idle_priority(priority_ == tpIdle);
         Execute();
     } catch (...) {
         fatal_exception_ = std::current_exception();

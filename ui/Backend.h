@@ -1,11 +1,11 @@
 // What a backend (ui/qt/, ui/win32/) makes for the layer: the native half of the application,
 // of each window and of each control. The layer's classes hold these and know nothing else of a
 // toolkit; a backend knows nothing of the program beyond what the Product and the layouts say.
+// The backend's half of the application is made through ui/BackendEntry.h.
 #pragma once
 
 #include "text/Codec.h"
 #include "text/EditView.h"
-#include "ui/ErrorDisplay.h"
 #include "ui/Layout.h"
 #include "ui/Product.h"
 
@@ -127,10 +127,5 @@ public:
     // desktop or a console has none), in a box titled `title`. Needs no display opened.
     virtual void tell(const std::string& title, const std::string& text) = 0;
 };
-
-// Implemented by the backend. From here on a request to end the program reaches
-// `callbacks.end_requested` (once the event loop runs); nothing is shown before open_display.
-std::unique_ptr<ApplicationPeer> make_application_peer(const Product& product, const std::string& title,
-    ApplicationCallbacks callbacks);
 
 } // namespace platform

@@ -78,6 +78,11 @@ void set_idle_priority(std::thread::native_handle_type thread, bool idle)
         throw std::system_error(error, std::generic_category(), "cannot set the thread's priority");
 }
 
+void set_own_idle_priority(bool idle)
+{
+    set_idle_priority(pthread_self(), idle);
+}
+
 long local_offset_seconds(std::int64_t unix_seconds)
 {
     auto seconds = static_cast<std::time_t>(unix_seconds);

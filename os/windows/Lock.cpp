@@ -4,17 +4,17 @@ namespace platform {
 
 void Completion::wait()
 {
-    std::unique_lock lock(mutex_);
-    given_.wait(lock, [this] { return done_; });
+    std::unique_lock lock(state_.mutex);
+    state_.given.wait(lock, [this] { return state_.done; });
 }
 
 void Completion::give()
 {
     // Woken under the lock: the waiter, which may destroy this as soon as its wait returns,
     // cannot return before the wake has been given.
-    std::lock_guard lock(mutex_);
-    done_ = true;
-    given_.notify_all();
+    std::lock_guard lock(state_.mutex);
+    state_.done = true;
+    state_.given.notify_all();
 }
 
 } // namespace platform

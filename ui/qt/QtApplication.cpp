@@ -25,7 +25,7 @@
 //   offer minimise and maximise, which a fixed window cannot honour there).
 // - On Wayland a single border is a minimum size only (ui/qt/Wayland.cpp): a compositor
 //   may maximise any window, and the window must then take the size it is given.
-#include "ui/Backend.h"
+#include "ui/BackendEntry.h"
 
 #include "text/Codec.h"
 #include "ui/qt/Accessibility.h"

@@ -29,6 +29,7 @@
 //   program's windows.
 // - Under Wine (8.0) a track bar's selection is not drawn, and the accessible names are not
 //   kept (its oleacc answers E_NOTIMPL): both are Wine's lacks, not the backend's.
+#include "ui/BackendEntry.h"
 #include "text/Codec.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/Keyboard.h"
