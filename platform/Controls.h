@@ -1,6 +1,6 @@
 // The controls a window's layout declares: edit boxes, a track bar, radio buttons, a check box
 // and buttons, with their click and change events. Each holds its native half, which the
-// backend makes (platform/Backend.h).
+// backend makes (ui/Backend.h).
 #pragma once
 
 #include "platform/Classes.h"
@@ -111,7 +111,7 @@ public:
     explicit TEdit(const platform::ControlSite& site);
 
 private:
-    // The user's cursor and selection move with the text (platform/EditView.h).
+    // The user's cursor and selection move with the text (text/EditView.h).
     void ShowText(const std::string& before, const std::string& text) override;
 };
 

@@ -1,5 +1,5 @@
 // The queue of calls that worker threads hand to the UI thread and wait for. It is built on no
-// toolkit, only on the standard library's atomics and the locks of platform/Lock.h, so that
+// toolkit, only on the standard library's atomics and the locks of os/Lock.h, so that
 // ThreadSanitizer sees every synchronisation it makes on Linux (it cannot see inside Qt's own
 // locks), and it can be tested with plain threads.
 #pragma once
