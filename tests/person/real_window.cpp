@@ -4,6 +4,7 @@
 //
 // usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE SCALE [WINDOW-MANAGER]
 #include "child_process.h"
+#include "launcher_arguments.h"
 #include "person_scenarios.h"
 #include "x_session.h"
 
@@ -289,28 +290,20 @@ constexpr person::Scenario own_scenarios[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE SCALE [WINDOW-MANAGER]\n");
+    const auto arguments = person::parse_arguments({.name = "real-window", .who = "real window",
+        .own = own_scenarios, .desktop_file = true}, argc, argv);
+    if (!arguments)
         return 2;
-    }
-    const person::Scenario* scenario = person::find_scenario(own_scenarios, argv[1]);
-    if (!scenario) {
-        std::fprintf(stderr, "real window: no scenario %s\n", argv[1]);
-        return 2;
-    }
-    desktop_file = argv[4];
-    const double scale = std::atof(argv[5]);
-    const char* window_manager = argc == 7 ? argv[6] : nullptr;
-    if (scenario->needs_window_manager && !window_manager) {
-        std::fprintf(stderr, "real window: scenario %s needs a window manager\n", argv[1]);
-        return 2;
-    }
+    const person::Scenario* scenario = arguments->scenario;
+    desktop_file = arguments->desktop_file;
+    const double scale = arguments->scale;
+    const char* window_manager = arguments->window_manager;
     pid_t manager = -1;
     int code = 0;
     try {
-        setenv("QT_SCALE_FACTOR", argv[5], 1);
+        setenv("QT_SCALE_FACTOR", arguments->scale_text, 1);
         const std::string screen = person::screen_for(*scenario, scale, "1024x768x24");
-        Session session(argv[2], {argv[3]}, screen.c_str(), [&](const std::string& display) {
+        Session session(arguments->xvfb, {arguments->program}, screen.c_str(), [&](const std::string& display) {
             if (window_manager)
                 manager = start_window_manager(window_manager, display);
         });
@@ -321,7 +314,7 @@ int main(int argc, char** argv)
         launched.focus_follows_activation = true;
         scenario->run(launched);
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "real window: %s: %s\n", argv[1], failure.what());
+        std::fprintf(stderr, "real window: %s: %s\n", scenario->name, failure.what());
         code = 1;
     }
     test::end_child(manager, SIGTERM);

@@ -9,6 +9,7 @@
 // afresh there again and again meanwhile (Wine's busiest start), as when another user's Wine
 // starts for the first time.
 #include "child_process.h"
+#include "launcher_arguments.h"
 #include "person_scenarios.h"
 #include "x_session.h"
 
@@ -237,27 +238,18 @@ bool run_round(const person::Scenario& scenario, const Run& run)
 
 int main(int argc, char** argv)
 {
-    int rounds = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--rounds") == 0) {
-        rounds = std::atoi(argv[2]);
-        argc -= 2;
-        argv += 2;
-    }
-    if (argc < 5 || argc > 6 || rounds < 1) {
-        std::fprintf(stderr, "usage: wine-window [--rounds N] SCENARIO XVFB TRAMZEL_EXE SCALE [WINDOW-MANAGER]\n");
+    const auto arguments = person::parse_arguments({.name = "wine-window", .who = "wine window",
+        .own = own_scenarios, .rounds = true}, argc, argv);
+    if (!arguments)
         return 2;
-    }
-    const person::Scenario* scenario = person::find_scenario(own_scenarios, argv[1]);
-    if (!scenario) {
-        std::fprintf(stderr, "wine window: no scenario %s\n", argv[1]);
-        return 2;
-    }
+    const person::Scenario* scenario = arguments->scenario;
+    const int rounds = arguments->rounds;
     // Without a prefix of its own the test would run in, and end the programs of, the user's.
     if (!std::getenv("WINEPREFIX")) {
         std::fprintf(stderr, "wine window: WINEPREFIX names no prefix\n");
         return 2;
     }
-    const Run run{argv[2], argv[3], std::atof(argv[4]), argc > 5 ? argv[5] : nullptr};
+    const Run run{arguments->xvfb, arguments->program, arguments->scale, arguments->window_manager};
     try {
         std::optional<Neighbour> neighbour;
         if (const char* prefix = std::getenv("WINE_NEIGHBOUR_PREFIX"))
