@@ -294,27 +294,26 @@ int main(int argc, char** argv)
         .own = own_scenarios, .desktop_file = true}, argc, argv);
     if (!arguments)
         return 2;
-    const person::Scenario* scenario = arguments->scenario;
-    desktop_file = arguments->desktop_file;
-    const double scale = arguments->scale;
-    const char* window_manager = arguments->window_manager;
+    const person::LauncherArguments& run = *arguments;
+    const char* window_manager = run.window_manager;
+    desktop_file = run.desktop_file;
     pid_t manager = -1;
     int code = 0;
     try {
-        setenv("QT_SCALE_FACTOR", arguments->scale_text, 1);
-        const std::string screen = person::screen_for(*scenario, scale, "1024x768x24");
-        Session session(arguments->xvfb, {arguments->program}, screen.c_str(), [&](const std::string& display) {
+        setenv("QT_SCALE_FACTOR", run.scale_text, 1);
+        const std::string screen = person::screen_for(*run.scenario, run.scale, "1024x768x24");
+        Session session(run.xvfb, {run.program}, screen.c_str(), [&](const std::string& display) {
             if (window_manager)
                 manager = start_window_manager(window_manager, display);
         });
         // Without a window manager the X window is the client area, exactly where the program
         // puts it; with one, the manager's frame stands there around it.
         const Launched::Inset inset = window_manager ? Launched::Inset{1, 11, 1, 49} : Launched::Inset{0, 0, 0, 0};
-        Launched launched{session, places::Scaled(scale), "real window", window_manager, inset};
+        Launched launched{session, places::Scaled(run.scale), "real window", window_manager, inset};
         launched.focus_follows_activation = true;
-        scenario->run(launched);
+        run.scenario->run(launched);
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "real window: %s: %s\n", scenario->name, failure.what());
+        std::fprintf(stderr, "real window: %s: %s\n", run.scenario->name, failure.what());
         code = 1;
     }
     test::end_child(manager, SIGTERM);

@@ -198,16 +198,9 @@ private:
     pid_t pid_ = -1;
 };
 
-struct Run {
-    const char* xvfb;
-    const char* program;
-    double scale;
-    const char* window_manager; // null without one
-};
-
 // One round: the program started afresh in the prefix (under the window manager, if any) and
 // the scenario run. Gives whether it passed.
-bool run_round(const person::Scenario& scenario, const Run& run)
+bool run_round(const person::Scenario& scenario, const person::LauncherArguments& run)
 {
     // Nothing of the prefix may run on another display: its clipboard and desktop go with it.
     end_the_prefix();
@@ -242,14 +235,13 @@ int main(int argc, char** argv)
         .own = own_scenarios, .rounds = true}, argc, argv);
     if (!arguments)
         return 2;
-    const person::Scenario* scenario = arguments->scenario;
-    const int rounds = arguments->rounds;
+    const person::LauncherArguments& run = *arguments;
+    const person::Scenario* scenario = run.scenario;
     // Without a prefix of its own the test would run in, and end the programs of, the user's.
     if (!std::getenv("WINEPREFIX")) {
         std::fprintf(stderr, "wine window: WINEPREFIX names no prefix\n");
         return 2;
     }
-    const Run run{arguments->xvfb, arguments->program, arguments->scale, arguments->window_manager};
     try {
         std::optional<Neighbour> neighbour;
         if (const char* prefix = std::getenv("WINE_NEIGHBOUR_PREFIX"))
@@ -258,12 +250,12 @@ int main(int argc, char** argv)
         if (const char* prefix = std::getenv("WINE_STARTING_PREFIX"))
             starting.emplace(prefix);
         int passed = 0;
-        for (int round = 0; round < rounds; ++round)
+        for (int round = 0; round < run.rounds; ++round)
             passed += run_round(*scenario, run);
-        if (rounds > 1)
-            std::printf("wine window: %s: %d of %d rounds passed\n", scenario->name, passed, rounds);
+        if (run.rounds > 1)
+            std::printf("wine window: %s: %d of %d rounds passed\n", scenario->name, passed, run.rounds);
         check(!neighbour || neighbour->Running(), "the copy of the program in the other prefix has ended");
-        return passed == rounds ? 0 : 1;
+        return passed == run.rounds ? 0 : 1;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "wine window: %s: %s\n", scenario->name, failure.what());
         end_the_prefix();
