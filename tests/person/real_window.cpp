@@ -4,6 +4,7 @@
 //
 // usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE SCALE [WINDOW-MANAGER]
 #include "child_process.h"
+#include "launcher_arguments.h"
 #include "person_scenarios.h"
 #include "x_session.h"
 
@@ -289,39 +290,30 @@ constexpr person::Scenario own_scenarios[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: real-window SCENARIO XVFB PROGRAM DESKTOP-FILE SCALE [WINDOW-MANAGER]\n");
+    const auto arguments = person::parse_arguments({.name = "real-window", .who = "real window",
+        .own = own_scenarios, .desktop_file = true}, argc, argv);
+    if (!arguments)
         return 2;
-    }
-    const person::Scenario* scenario = person::find_scenario(own_scenarios, argv[1]);
-    if (!scenario) {
-        std::fprintf(stderr, "real window: no scenario %s\n", argv[1]);
-        return 2;
-    }
-    desktop_file = argv[4];
-    const double scale = std::atof(argv[5]);
-    const char* window_manager = argc == 7 ? argv[6] : nullptr;
-    if (scenario->needs_window_manager && !window_manager) {
-        std::fprintf(stderr, "real window: scenario %s needs a window manager\n", argv[1]);
-        return 2;
-    }
+    const person::LauncherArguments& run = *arguments;
+    const char* window_manager = run.window_manager;
+    desktop_file = run.desktop_file;
     pid_t manager = -1;
     int code = 0;
     try {
-        setenv("QT_SCALE_FACTOR", argv[5], 1);
-        const std::string screen = person::screen_for(*scenario, scale, "1024x768x24");
-        Session session(argv[2], {argv[3]}, screen.c_str(), [&](const std::string& display) {
+        setenv("QT_SCALE_FACTOR", run.scale_text, 1);
+        const std::string screen = person::screen_for(*run.scenario, run.scale, "1024x768x24");
+        Session session(run.xvfb, {run.program}, screen.c_str(), [&](const std::string& display) {
             if (window_manager)
                 manager = start_window_manager(window_manager, display);
         });
         // Without a window manager the X window is the client area, exactly where the program
         // puts it; with one, the manager's frame stands there around it.
         const Launched::Inset inset = window_manager ? Launched::Inset{1, 11, 1, 49} : Launched::Inset{0, 0, 0, 0};
-        Launched launched{session, places::Scaled(scale), "real window", window_manager, inset};
+        Launched launched{session, places::Scaled(run.scale), "real window", window_manager, inset};
         launched.focus_follows_activation = true;
-        scenario->run(launched);
+        run.scenario->run(launched);
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "real window: %s: %s\n", argv[1], failure.what());
+        std::fprintf(stderr, "real window: %s: %s\n", run.scenario->name, failure.what());
         code = 1;
     }
     test::end_child(manager, SIGTERM);

@@ -9,6 +9,7 @@
 // afresh there again and again meanwhile (Wine's busiest start), as when another user's Wine
 // starts for the first time.
 #include "child_process.h"
+#include "launcher_arguments.h"
 #include "person_scenarios.h"
 #include "x_session.h"
 
@@ -197,16 +198,9 @@ private:
     pid_t pid_ = -1;
 };
 
-struct Run {
-    const char* xvfb;
-    const char* program;
-    double scale;
-    const char* window_manager; // null without one
-};
-
 // One round: the program started afresh in the prefix (under the window manager, if any) and
 // the scenario run. Gives whether it passed.
-bool run_round(const person::Scenario& scenario, const Run& run)
+bool run_round(const person::Scenario& scenario, const person::LauncherArguments& run)
 {
     // Nothing of the prefix may run on another display: its clipboard and desktop go with it.
     end_the_prefix();
@@ -237,27 +231,17 @@ bool run_round(const person::Scenario& scenario, const Run& run)
 
 int main(int argc, char** argv)
 {
-    int rounds = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--rounds") == 0) {
-        rounds = std::atoi(argv[2]);
-        argc -= 2;
-        argv += 2;
-    }
-    if (argc < 5 || argc > 6 || rounds < 1) {
-        std::fprintf(stderr, "usage: wine-window [--rounds N] SCENARIO XVFB TRAMZEL_EXE SCALE [WINDOW-MANAGER]\n");
+    const auto arguments = person::parse_arguments({.name = "wine-window", .who = "wine window",
+        .own = own_scenarios, .rounds = true}, argc, argv);
+    if (!arguments)
         return 2;
-    }
-    const person::Scenario* scenario = person::find_scenario(own_scenarios, argv[1]);
-    if (!scenario) {
-        std::fprintf(stderr, "wine window: no scenario %s\n", argv[1]);
-        return 2;
-    }
+    const person::LauncherArguments& run = *arguments;
+    const person::Scenario* scenario = run.scenario;
     // Without a prefix of its own the test would run in, and end the programs of, the user's.
     if (!std::getenv("WINEPREFIX")) {
         std::fprintf(stderr, "wine window: WINEPREFIX names no prefix\n");
         return 2;
     }
-    const Run run{argv[2], argv[3], std::atof(argv[4]), argc > 5 ? argv[5] : nullptr};
     try {
         std::optional<Neighbour> neighbour;
         if (const char* prefix = std::getenv("WINE_NEIGHBOUR_PREFIX"))
@@ -266,12 +250,12 @@ int main(int argc, char** argv)
         if (const char* prefix = std::getenv("WINE_STARTING_PREFIX"))
             starting.emplace(prefix);
         int passed = 0;
-        for (int round = 0; round < rounds; ++round)
+        for (int round = 0; round < run.rounds; ++round)
             passed += run_round(*scenario, run);
-        if (rounds > 1)
-            std::printf("wine window: %s: %d of %d rounds passed\n", scenario->name, passed, rounds);
+        if (run.rounds > 1)
+            std::printf("wine window: %s: %d of %d rounds passed\n", scenario->name, passed, run.rounds);
         check(!neighbour || neighbour->Running(), "the copy of the program in the other prefix has ended");
-        return passed == rounds ? 0 : 1;
+        return passed == run.rounds ? 0 : 1;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "wine window: %s: %s\n", scenario->name, failure.what());
         end_the_prefix();

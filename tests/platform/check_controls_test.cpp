@@ -34,9 +34,8 @@ std::vector<Way> ways()
         {"space bar", [](TCheckControl* c) { drive::key(c, drive::Key::space); }},
         {"program", [](TCheckControl* c) { c->Checked = !c->Checked; }},
     };
-#ifdef TRAMZEL_DRIVER_SCREEN_READER
-    ways.push_back({"accessibility action", [](TCheckControl* c) { drive::screen_reader_toggle(c); }});
-#endif
+    if (drive::screen_reader_toggle)
+        ways.push_back({"accessibility action", drive::screen_reader_toggle});
     return ways;
 }
 

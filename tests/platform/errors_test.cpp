@@ -3,29 +3,15 @@
 #include "runtime/Abort.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "system.h"
 #include "test_application.h"
 #include "test_form.h"
 #include "window_fixture.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
-
-std::string executable_name()
-{
-#ifdef _WIN32
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).stem().string();
-#else
-    return std::filesystem::read_symlink("/proc/self/exe").stem().string();
-#endif
-}
 
 class ErrorDisplay : public testing::Test {
 protected:
@@ -53,7 +39,7 @@ TEST_F(ErrorDisplay, AFullStopFollowsAMessageWhoseLastCodeIsAboveIt)
     ASSERT_EQ(shown.size(), std::size(cases));
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].message, cases[i].shown);
-        EXPECT_EQ(shown[i].title, executable_name()) << "the executable's name";
+        EXPECT_EQ(shown[i].title, test::executable_name()) << "the executable's name";
     }
 }
 
@@ -69,7 +55,7 @@ TEST_F(ErrorDisplay, TheSilentAbortIsNeverShownAndAnUnknownExceptionShowsNoMessa
     handle([] { Abort(); });
     handle([] { throw std::runtime_error("disk full"); });
     handle([] { throw 42; });
-    EXPECT_EQ(shown, (std::vector<test::ShownError>{{executable_name(), "disk full."}, {executable_name(), ""}}));
+    EXPECT_EQ(shown, (std::vector<test::ShownError>{{test::executable_name(), "disk full."}, {test::executable_name(), ""}}));
 }
 
 TEST_F(ErrorDisplay, AnExceptionInAHandlerIsShownAndTheLoopGoesOn)

@@ -5,6 +5,7 @@
 #include "runtime/HandOff.h"
 #include "runtime/Thread.h"
 #include "support.h"
+#include "system.h"
 #include "window_fixture.h"
 
 #include <stdexcept>
@@ -81,9 +82,7 @@ TEST_F(PlatformFaults, AHandOffThatFailsWhileTheWindowClosesEndsItsWorkerQuietly
     std::exception_ptr held = worker.FatalException;
     EXPECT_THROW(std::rethrow_exception(held), std::runtime_error);
     Application->DestroyForms();
-#ifdef __linux__
     EXPECT_TRUE(test::no_idle_thread_left());
-#endif
 }
 
 } // namespace

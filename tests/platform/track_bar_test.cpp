@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,21 +32,22 @@ TEST(TrackBar, StepsByItsLineWithTheArrowsAndByItsPageWithPageKeysAndClicksOnThe
     auto click_beside = [track_bar](int beside) {
         return [track_bar, beside] { drive::click(track_bar, drive::beside_the_handle(track_bar, beside)); };
     };
-    const Step steps[] = {
+    std::vector<Step> steps = {
         {"Right", key(drive::Key::right), 14},
         {"Left", key(drive::Key::left), 12},
-#ifdef _WIN32
-        // Qt's slider, which the Qt backend's track bar is, takes Down and Page Down toward its
-        // minimum and Up and Page Up toward its maximum, the other way round from a Windows
-        // track bar: the Qt backend does not carry the Windows directions of those keys.
-        {"Down", key(drive::Key::down), 14},
-        {"Up", key(drive::Key::up), 12},
-        {"PageDown", key(drive::Key::page_down), 15},
-        {"PageUp", key(drive::Key::page_up), 12},
-#endif
+    };
+    if (drive::track_bar_keys_go_the_windows_way) {
+        steps.insert(steps.end(), {
+            {"Down", key(drive::Key::down), 14},
+            {"Up", key(drive::Key::up), 12},
+            {"PageDown", key(drive::Key::page_down), 15},
+            {"PageUp", key(drive::Key::page_up), 12},
+        });
+    }
+    steps.insert(steps.end(), {
         {"a click right of the handle", click_beside(20), 15},
         {"a click left of the handle", click_beside(-20), 12},
-    };
+    });
     int changes = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -75,10 +75,8 @@ TEST_F(HostileInput, AHugePasteIntoTheStripIsCutToTheWindowAtTheNextCharacter)
 
 TEST_F(HostileInput, AHugePasteIntoTheCopyBoxIsListedWhole)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "under Wine the Win32 memo takes more than 5 minutes of processor time to show the listing of "
-                    "100,000 characters (500,000 characters in one line), where the strip takes the paste in 2.5 s";
-#endif
+    if (drive::slow_listing_of_a_huge_paste)
+        GTEST_SKIP() << drive::slow_listing_of_a_huge_paste;
     test::Watchdog watchdog(30s, "listing the huge paste");
     click(Form1->CheckBox1);
     paste(Form1->Edit2, std::u16string(100'000, u'\u4E2D'));

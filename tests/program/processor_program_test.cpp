@@ -1,5 +1,6 @@
 // Where the real program's worker runs (Linux): the program itself checks the processor share,
 // as the share's own tests do by hand.
+#include "idle_threads.h"
 #include "processor_sets.h"
 #include "support.h"
 

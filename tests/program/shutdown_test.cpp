@@ -3,6 +3,7 @@
 #include "qt_widgets.h"
 #include "posted_click.h"
 #include "support.h"
+#include "system.h"
 #include "window_fixture.h"
 
 #include <QCloseEvent>

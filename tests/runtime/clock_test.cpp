@@ -1,6 +1,7 @@
 // The program's clock as it runs, with no test clock in place: the local date and time, to the
 // millisecond.
 #include "runtime/Clock.h"
+#include "system.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,12 +19,7 @@ TDateTime local_now()
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
+    const std::tm local = test::local_time(seconds);
     // Days from 30 December 1899 to the first of the month, by the proleptic Gregorian calendar.
     auto days_from_civil = [](long y, long m, long d) {
         y -= m <= 2;

@@ -4,6 +4,7 @@
 #include "runtime/HandOff.h"
 #include "os/Os.h"
 #include "processor_sets.h"
+#include "processor_threads.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,8 @@ TEST(ProcessorShare, TheWorkerFollowsTheUIThreadToEachProcessorOnTheNextCalls)
         GTEST_SKIP() << "one processor";
     test::Watchdog watchdog(90s, "the processor share");
     platform::HandOffQueue queue;
-    std::atomic<bool> stop{false}, finished{false};
-    std::atomic<platform::os::ThreadId> tid{0};
-    std::thread worker([&] {
-        tid = platform::os::this_thread();
-        while (!stop)
-            queue.call(nullptr, [] {});
-        finished = true;
-    });
+    test::BackToBackWorker worker(queue);
+    const auto tid = static_cast<pid_t>(worker.tid());
     auto run_calls = [&] { queue.run_pending(); };
     constexpr std::uint64_t calls_to_follow = 20;
     for (int move = 0; move < 8; ++move) {
@@ -60,13 +55,11 @@ TEST(ProcessorShare, TheWorkerFollowsTheUIThreadToEachProcessorOnTheNextCalls)
                                                              << queue.calls_run() - calls_at_move << " calls later";
     }
     hold_this_thread(allowed);
-    stop = true;
     // Wherever it was left, the worker may run anywhere to end.
     cpu_set_t anywhere;
     sched_getaffinity(0, sizeof anywhere, &anywhere);
-    sched_setaffinity(static_cast<pid_t>(tid.load()), sizeof anywhere, &anywhere);
-    EXPECT_TRUE(test::eventually([&] { return finished.load(); }, 5s, [&] { queue.run_pending(); }));
-    worker.join();
+    sched_setaffinity(tid, sizeof anywhere, &anywhere);
+    EXPECT_TRUE(worker.stop());
 }
 
 } // namespace

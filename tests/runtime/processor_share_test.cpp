@@ -4,6 +4,7 @@
 #include "runtime/HandOff.h"
 #include "os/Os.h"
 #include "processor_sets.h"
+#include "processor_threads.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -20,32 +21,7 @@ namespace {
 
 using test::HeldTo;
 using test::processors_of;
-
-// A worker that hands nothing over, only there to be held and let go; its number is known
-// once it runs (0 if it never started).
-class SleepingWorker {
-public:
-    SleepingWorker()
-        : thread_([this] {
-              tid_ = platform::os::this_thread();
-              while (!stop_)
-                  std::this_thread::sleep_for(1ms);
-          })
-    {
-        test::eventually([this] { return tid_ != 0; }, 5s);
-    }
-    ~SleepingWorker()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    platform::os::ThreadId tid() const { return tid_; }
-
-private:
-    std::atomic<platform::os::ThreadId> tid_{0};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
+using test::ReportingThread;
 
 // The UI thread is held to one processor, then to another, and back: the worker is held to the
 // one the UI thread is on. The processor share is checked as the application checks it, which
@@ -58,14 +34,8 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
         GTEST_SKIP() << "one processor";
     test::Watchdog watchdog(30s, "the hand-off");
     platform::HandOffQueue queue;
-    std::atomic<bool> stop{false}, finished{false};
-    std::atomic<platform::os::ThreadId> tid{0};
-    std::thread worker([&] {
-        tid = platform::os::this_thread();
-        while (!stop)
-            queue.call(nullptr, [] {});
-        finished = true;
-    });
+    test::BackToBackWorker worker(queue);
+    const auto tid = static_cast<pid_t>(worker.tid());
     for (int processor : {allowed[0], allowed[1], allowed[0]}) {
         SCOPED_TRACE(processor);
         HeldTo ui({processor});
@@ -74,9 +44,7 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
             queue.run_pending();
         })) << "the worker may run on " << processors_of(tid).size() << " processors";
     }
-    stop = true;
-    EXPECT_TRUE(test::eventually([&] { return finished.load(); }, 5s, [&] { queue.run_pending(); }));
-    worker.join();
+    EXPECT_TRUE(worker.stop());
 }
 
 // A worker held by a share that has been checked as the application checks it, every few
@@ -113,7 +81,7 @@ constexpr std::uint64_t calls_of_a_shared_processor = 500;
 // milliseconds go by without one: the worker stays held.
 TEST(HandOff, AWorkerKeptFromItsProcessorForAMomentStaysHeld)
 {
-    SleepingWorker worker;
+    ReportingThread worker;
     ASSERT_NE(worker.tid(), 0);
     CheckedShare checked(worker.tid());
     ASSERT_TRUE(checked.share.shared());
@@ -129,7 +97,7 @@ TEST(HandOff, AWorkerKeptFromItsProcessorForAMomentStaysHeld)
 TEST(HandOff, AStarvedWorkerIsLetGoAndSoonHeldAgain)
 {
     test::Watchdog watchdog(20s, "the processor share");
-    SleepingWorker worker;
+    ReportingThread worker;
     const platform::os::ThreadId tid = worker.tid();
     ASSERT_NE(tid, 0);
     const std::vector<int> allowed = processors_of(0);
@@ -158,7 +126,7 @@ TEST(HandOff, AHeldWorkerFollowsTheUIThreadAtTheNextCheckWithoutACall)
     const std::vector<int> allowed = processors_of(0);
     if (allowed.size() < 2)
         GTEST_SKIP() << "one processor";
-    SleepingWorker worker;
+    ReportingThread worker;
     const auto tid = static_cast<pid_t>(worker.tid());
     ASSERT_NE(tid, 0);
     platform::ProcessorShare share;
@@ -215,7 +183,7 @@ TEST(HandOff, OneLateCallLeavesTheWorkerHeld)
 // worker's share: the check after it lets the worker stay.
 TEST(HandOff, AUIThreadKeptFromItsLoopLeavesTheWorkerHeld)
 {
-    SleepingWorker worker;
+    ReportingThread worker;
     const platform::os::ThreadId tid = worker.tid();
     ASSERT_NE(tid, 0);
     platform::ProcessorShare share;
@@ -297,7 +265,7 @@ std::string in_ms(std::chrono::steady_clock::duration d)
 // Each hold is taken at the first check it is due at, whether calls come or not.
 TEST(ProcessorShare, AStarvedWorkerIsLetGoForGrowingSpansUntilAHoldLasts)
 {
-    SleepingWorker worker;
+    ReportingThread worker;
     ASSERT_NE(worker.tid(), 0);
     const std::vector<int> allowed = processors_of(0);
     DrivenShare driven(worker.tid());
@@ -337,7 +305,7 @@ TEST(ProcessorShare, AStarvedWorkerIsLetGoForGrowingSpansUntilAHoldLasts)
 // A new worker's calls: the worker before it, held until then, may run anywhere again.
 TEST(ProcessorShare, ANewWorkersPredecessorRunsAnywhereAgain)
 {
-    SleepingWorker first, second;
+    ReportingThread first, second;
     ASSERT_NE(first.tid(), 0);
     ASSERT_NE(second.tid(), 0);
     const std::vector<int> allowed = processors_of(0);

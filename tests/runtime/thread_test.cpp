@@ -4,19 +4,20 @@
 #include "platform/Application.h"
 #include "runtime/HandOff.h"
 #include "runtime/Thread.h"
+#include "looper.h"
 #include "support.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#ifdef __linux__
-#include <sched.h>
-#endif
 #include <stdexcept>
 #include <vector>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+using test::Looper;
+using test::pump;
 
 TEST(HandOff, TheCallerBlocksUntilTheCallHasRunOnTheOtherThread)
 {
@@ -192,37 +193,6 @@ TEST(HandOff, NoWakeIsLostAsTheWorkerGoesToSleepBetweenCalls)
     EXPECT_GT(ran, 1000);
 }
 
-// A worker in the generator's shape: hands a call over, again and again, until terminated.
-class Looper : public TThread {
-public:
-    Looper() : TThread(true) {}
-    ~Looper() override { StopAndWait(); }
-    std::function<void()> body = [] {};
-    std::atomic<int> calls{0};
-    std::atomic<bool> started{false};
-    std::atomic<int> policy{-1};
-
-protected:
-    void Execute() override
-    {
-        started = true;
-#ifdef __linux__
-        policy = sched_getscheduler(0);
-#endif
-        do
-            Synchronize([this] {
-                ++calls;
-                body();
-            });
-        while (!Terminated);
-    }
-};
-
-void pump()
-{
-    Application->ProcessMessages();
-}
-
 TEST(Thread, DoesNotRunUntilResumed)
 {
     Looper looper;
@@ -237,24 +207,6 @@ template <bool suspended>
 concept creatable = requires { typename std::integral_constant<bool, (TCreateSuspended(suspended), true)>; };
 static_assert(creatable<true>);
 static_assert(!creatable<false>, "a thread created running would start before its object is complete");
-
-#ifdef __linux__
-TEST(Thread, PriorityMapsToTheLinuxPolicy)
-{
-    struct Case {
-        TThreadPriority priority;
-        int policy;
-    };
-    for (Case c : {Case{tpIdle, SCHED_IDLE}, Case{tpNormal, SCHED_OTHER}}) {
-        Looper looper;
-        looper.Priority = c.priority;
-        EXPECT_EQ(static_cast<TThreadPriority>(looper.Priority), c.priority);
-        looper.Resume();
-        ASSERT_TRUE(test::eventually([&] { return looper.policy >= 0; }, 5s, pump));
-        EXPECT_EQ(looper.policy, c.policy);
-    }
-}
-#endif
 
 // Each call outlasts the UI thread's batch of calls, so every batch ends by time with a call of
 // the other worker pending, and wakes the event loop for it. Processing the events handles the

@@ -12,14 +12,9 @@ import sys
 import tempfile
 import time
 
+from checks import check, finish
+
 tool = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-
 
 locales = tempfile.mkdtemp(prefix="tramzel-locales-")
 for name, charset in [("ru_RU.CP1251", "CP1251"), ("ru_RU.KOI8-R", "KOI8-R")]:
@@ -123,9 +118,5 @@ try:
 finally:
     subprocess.run([*tmux, "kill-server"], capture_output=True)
 
-for failure in failures:
-    print("terminal encoding:", failure)
-if failures:
-    sys.exit(1)
-print("terminal encoding: UTF-8, Windows-1251 and KOI8-R exact, ASCII transliterated, pipes and told encodings as told,"
-      " the strip one column a character")
+finish("terminal encoding", "UTF-8, Windows-1251 and KOI8-R exact, ASCII transliterated, pipes and told encodings as"
+       " told, the strip one column a character")

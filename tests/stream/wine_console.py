@@ -4,8 +4,9 @@ import re
 import subprocess
 import sys
 
+from checks import check, finish
+
 reader, windows_tool, linux_tool = sys.argv[1:4]
-failures = []
 
 
 def screens(columns, lines, mode, *arguments):
@@ -20,11 +21,6 @@ def screens(columns, lines, mode, *arguments):
         lines = screen.splitlines()
         shown.append((lines[0], lines[1], [line[1:-1] for line in lines[2:]]))
     return shown
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
 
 
 # The characters of a seed's stream, as the Linux build writes them, in every kind a console can
@@ -61,9 +57,5 @@ for columns, lines, kind, characters in [(80, 0, 1, "[а-яё ]"), (120, 0, 0, "
     check(all(not text.strip() for text in rows[row:]), f"{name}: Ctrl+C left {rows[row:row + 2]}")
     check(cursor == f"cursor 0 {row} shown", f"{name}: Ctrl+C left the {cursor}")
 
-for failure in failures:
-    print("wine console:", failure)
-if failures:
-    sys.exit(1)
-print("wine console: 4 streams shown as their characters, the strip drawn in place on the cursor's row, on 80, 100"
-      " and 120 columns, after 0, 5 and 30 lines")
+finish("wine console", "4 streams shown as their characters, the strip drawn in place on the cursor's row, on 80, 100"
+       " and 120 columns, after 0, 5 and 30 lines")

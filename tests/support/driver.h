@@ -60,20 +60,25 @@ void place_cursor(TCustomEdit* box, std::size_t place);
 // `text` on one line, in pixels.
 bool face_has(const TCustomEdit* box, char16_t character);
 int width_of(const TCustomEdit* box, std::u16string_view text);
+// Why a memo of this backend cannot show the listing of a huge paste in a test's time, or null
+// where it can.
+extern const char* const slow_listing_of_a_huge_paste;
 // How many lines a memo shows.
 int lines(const TCustomEdit* box);
 
 // What a check box or radio button shows.
 bool checked(const TCheckControl* control);
-#ifndef _WIN32
 // A screen reader's toggle action on a check control, through the toolkit's accessibility
-// interface. The Win32 driver has none: Windows gives assistive technology a control through
+// interface; null in the Win32 driver: Windows gives assistive technology a control through
 // MSAA, which these tests do not drive.
-#define TRAMZEL_DRIVER_SCREEN_READER 1
-void screen_reader_toggle(TCheckControl* control);
-#endif
+extern void (*const screen_reader_toggle)(TCheckControl* control);
 // Where a track bar's handle stands.
 int position(const TTrackBar* track_bar);
+// Whether Down and Page Down take a track bar's handle toward its maximum, and Up and Page Up
+// toward its minimum, as on a Windows track bar. Qt's slider, which the Qt backend's track bar
+// is, takes them the other way round, and the Qt backend does not carry the Windows directions
+// of those keys.
+extern const bool track_bar_keys_go_the_windows_way;
 // A point on a track bar's track, `beside` pixels right of its handle (left when negative).
 Point beside_the_handle(const TTrackBar* track_bar, int beside);
 

@@ -1,9 +1,9 @@
 // The tests run inside one application object, as the program's code does.
 #include "src/Product.h"
 #include "TestLayouts.h"
+#include "system.h"
 #include "test_application.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,10 +17,7 @@ test::KeptErrors& test::kept_errors()
 
 int main(int argc, char** argv)
 {
-#ifndef _WIN32
-    // Without a display (and when CTest lists the tests at build time) Qt's windows are offscreen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#endif
+    test::prepare_the_toolkit();
     testing::InitGoogleTest(&argc, argv);
     platform::Product product = tramzel_product();
     for (platform::WindowLayout& layout : test_window_layouts())

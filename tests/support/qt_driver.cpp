@@ -234,6 +234,8 @@ bool face_has(const TCustomEdit* box, char16_t character)
     return has;
 }
 
+const char* const slow_listing_of_a_huge_paste = nullptr;
+
 int width_of(const TCustomEdit* box, std::u16string_view text)
 {
     return QFontMetrics(widget_of(box)->font()).horizontalAdvance(to_qstring(text));
@@ -251,11 +253,18 @@ bool checked(const TCheckControl* control)
     return static_cast<QAbstractButton*>(widget_of(control))->isChecked();
 }
 
-void screen_reader_toggle(TCheckControl* control)
+namespace {
+
+void toggle_through_accessibility(TCheckControl* control)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget_of(control));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
 }
+
+} // namespace
+
+void (*const screen_reader_toggle)(TCheckControl* control) = toggle_through_accessibility;
+const bool track_bar_keys_go_the_windows_way = false;
 
 int position(const TTrackBar* track_bar)
 {

@@ -20,9 +20,6 @@
 #include <functional>
 #include <string>
 #include <mutex>
-#ifdef __linux__
-#include <sched.h>
-#endif
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -103,34 +100,6 @@ private:
     bool disarmed_ = false;
     std::thread thread_;
 };
-
-#ifdef __linux__
-// The threads of process `pid` (0: this one) that run at idle priority now: the program's
-// worker alone. A thread that has just been joined may show for a moment more, while the system
-// removes it.
-inline std::vector<pid_t> idle_threads(pid_t pid = 0)
-{
-    std::vector<pid_t> idle;
-    std::error_code error;
-    const std::string tasks = pid ? "/proc/" + std::to_string(pid) + "/task" : std::string("/proc/self/task");
-    for (const auto& entry : std::filesystem::directory_iterator(tasks, error)) {
-        const pid_t tid = std::stoi(entry.path().filename().string());
-        if (sched_getscheduler(tid) == SCHED_IDLE)
-            idle.push_back(tid);
-    }
-    return idle;
-}
-
-inline int idle_thread_count()
-{
-    return static_cast<int>(idle_threads().size());
-}
-
-inline bool no_idle_thread_left()
-{
-    return eventually([] { return idle_thread_count() == 0; }, std::chrono::seconds(5));
-}
-#endif
 
 // Now() reads `now` while the clock lives.
 class DrivenClock {

@@ -300,10 +300,14 @@ bool checked(const TCheckControl* control)
     return SendMessageW(native(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+void (*const screen_reader_toggle)(TCheckControl* control) = nullptr;
+
 int position(const TTrackBar* track_bar)
 {
     return static_cast<int>(SendMessageW(native(track_bar), TBM_GETPOS, 0, 0));
 }
+
+const bool track_bar_keys_go_the_windows_way = true;
 
 Point beside_the_handle(const TTrackBar* track_bar, int beside)
 {
@@ -354,6 +358,10 @@ auto with_font_of(const TCustomEdit* box, Measure measure)
 } // namespace
 
 // GDI's table of the characters the face has.
+const char* const slow_listing_of_a_huge_paste =
+    "under Wine the Win32 memo takes more than 5 minutes of processor time to show the listing of 100,000 "
+    "characters (500,000 characters in one line), where the strip takes the paste in 2.5 s";
+
 bool face_has(const TCustomEdit* box, char16_t character)
 {
     return with_font_of(box, [&](HDC dc) {
