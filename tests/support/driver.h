@@ -1,7 +1,7 @@
 // A person at the program's windows, on whichever backend this build has: clicks, keys and
 // typed text go to a control as that person's input, and what the control shows is read back
 // from the native control itself, not from the layer. The same control and window tests use it
-// on every backend (tests/qt_driver.cpp, tests/win32_driver.cpp). Each action returns once the
+// on every backend (qt_driver.cpp, win32_driver.cpp beside it). Each action returns once the
 // program has handled the input it made.
 #pragma once
 

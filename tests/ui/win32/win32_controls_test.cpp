@@ -5,7 +5,7 @@
 // by the product and their arrow, the check controls' background, and the focus given back to a
 // window active again. Built for Windows
 // only, run under Wine. (Its controls as a person uses them are tested on every backend, through
-// tests/driver.h.)
+// tests/support/driver.h.)
 #include <windows.h>
 
 #include <oleacc.h>
