@@ -210,10 +210,15 @@ def path_around(graph, group):
 def main(argv):
     root = argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     graph = include_graph(root)
-    found = circles_beyond_the_program(graph)
+    return report(circles_beyond_the_program(graph), "include circle", "units", graph)
+
+
+def report(found, what, among, graph):
+    """Prints each circle found, `what` (such as "include circle") around it, and their count among
+    the graph's nodes (`among`, such as "units"); the exit code: 1 when there is one, else 0."""
     for circle in found:
-        print("include circle: " + " -> ".join(circle))
-    print("%d include circle%s among %d units" % (len(found), "" if len(found) == 1 else "s", len(graph)))
+        print(what + ": " + " -> ".join(circle))
+    print("%d %s%s among %d %s" % (len(found), what, "" if len(found) == 1 else "s", len(graph), among))
     return 1 if found else 0
 
 

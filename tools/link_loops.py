@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from include_circles import circles  # noqa: E402
+from include_circles import circles, report  # noqa: E402
 
 EDGE = re.compile(r'^\s*"[^"]+" -> "[^"]+".*// (\S+) -> (\S+)\s*$')
 
@@ -44,11 +44,7 @@ def main(argv):
         print("link_loops.py: the build does not configure:\n" + configured.stderr, file=sys.stderr)
         return 1
     graph = link_graph(dot_path)
-    found = circles(graph)
-    for loop in found:
-        print("link loop: " + " -> ".join(loop))
-    print("%d link loop%s among %d targets" % (len(found), "" if len(found) == 1 else "s", len(graph)))
-    return 1 if found else 0
+    return report(circles(graph), "link loop", "targets", graph)
 
 
 if __name__ == "__main__":
