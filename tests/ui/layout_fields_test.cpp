@@ -23,7 +23,7 @@ TEST(LayoutRefusal, TheKindsLackComesBeforeTheBackendsAndTheFirstLackingIsNamed)
 {
     using platform::ControlKind;
     platform::LayoutControl track_bar_with_text = control_of(ControlKind::track_bar, "TrackBar1");
-    track_bar_with_text.text = "x";
+    track_bar_with_text.text.push_back('x');
     const struct {
         const char* name;
         platform::LayoutControl control;
