@@ -17,7 +17,13 @@ env -u DISPLAY wineboot -i >/dev/null 2>&1
 settings=$(mktemp --suffix=.reg)
 fonts='[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"Courier New"="Liberation Mono"\r\n"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n\r\n'
 [ "${WINE_PREFIX_FONTS:-}" = unmapped ] && fonts=
-printf "REGEDIT4\r\n\r\n$fonts"'[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\tramzel-window-tests.exe\\X11 Driver]\r\n"Managed"="N"\r\n' "$dpi" "$dpi" > "$settings"
+# The test programs that build and use windows (tests/support/CMakeLists.txt names them).
+own_windows=
+for program in tramzel-platform-window-tests tramzel-program-window-tests tramzel-program-stress-tests \
+    tramzel-win32-window-tests; do
+    own_windows+='\r\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\'$program'.exe\\X11 Driver]\r\n"Managed"="N"\r\n'
+done
+printf "REGEDIT4\r\n\r\n$fonts"'[HKEY_CURRENT_CONFIG\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n'"$own_windows" "$dpi" "$dpi" > "$settings"
 env -u DISPLAY wine regedit "$settings" >/dev/null 2>&1
 rm -f "$settings"
 wineserver -w
