@@ -1,8 +1,53 @@
 #include "ui/qt/RadioWidget.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 namespace platform::qt {
+
+namespace {
+
+class RadioDescription : public QAccessibleWidget {
+public:
+    explicit RadioDescription(RadioWidget* radio) : QAccessibleWidget(radio, QAccessible::RadioButton), radio_(radio) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && radio_->accessibleName().isEmpty())
+            return QString(radio_->text()).remove(u'&');
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = radio_->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList{toggleAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& action) override
+    {
+        // As a click: the checked one stays checked.
+        if (action == toggleAction())
+            radio_->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    RadioWidget* radio_;
+};
+
+} // namespace
+
+QAccessibleInterface* radio_description(QObject* object)
+{
+    auto* radio = dynamic_cast<RadioWidget*>(object);
+    return radio ? new RadioDescription(radio) : nullptr;
+}
 
 RadioWidget::RadioWidget(QWidget* parent) : QRadioButton(parent)
 {

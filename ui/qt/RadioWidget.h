@@ -8,6 +8,8 @@
 
 #include <QRadioButton>
 
+class QAccessibleInterface;
+
 namespace platform::qt {
 
 class RadioWidget : public QRadioButton {
@@ -23,5 +25,9 @@ private:
     QList<RadioWidget*> group() const;
     RadioWidget* nearest(int key) const;
 };
+
+// What assistive technology is told of `object` when it is a RadioWidget: a radio button (Qt
+// tells it of a button that is not auto-exclusive as a check box); nothing otherwise.
+QAccessibleInterface* radio_description(QObject* object);
 
 } // namespace platform::qt
