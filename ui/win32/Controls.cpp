@@ -76,11 +76,6 @@ const wchar_t* control_class(ControlKind kind)
     }
 }
 
-bool radio(HWND control)
-{
-    return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_RADIOBUTTON;
-}
-
 std::vector<FieldLack> fields_windows_lacks(const LayoutControl& control)
 {
     const ControlKind kind = control.kind;
@@ -402,7 +397,8 @@ void TrackBar::set_thumb_length(int dpi)
 }
 
 Button::Button(const ControlBasis& basis, ControlCallbacks callbacks)
-    : Control(basis, std::move(callbacks)), flat_(basis.layout.flat || !basis.layout.takes_focus)
+    : Control(basis, std::move(callbacks)), radio_(basis.layout.kind == ControlKind::radio_button),
+      flat_(basis.layout.flat || !basis.layout.takes_focus)
 {
     SetWindowTextW(window_, wide(from_utf8(basis.layout.text)));
     SendMessageW(window_, BM_SETCHECK, basis.layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -426,7 +422,7 @@ void Button::notified(WORD code)
         return;
     // A radio button checks nothing by itself; a click on the one checked already checks
     // nothing at all.
-    if (radio(window_)) {
+    if (radio_) {
         if (checked())
             return;
         set_checked(true);

@@ -20,8 +20,6 @@ namespace platform::win32 {
 DWORD control_style(const LayoutControl& control);
 const wchar_t* control_class(ControlKind kind);
 
-bool radio(HWND control);
-
 // The fields that Windows' controls cannot show as `control` sets them, though its kind takes
 // them elsewhere.
 std::vector<FieldLack> fields_windows_lacks(const LayoutControl& control);
@@ -164,6 +162,7 @@ private:
 
     void hover(bool over);
 
+    const bool radio_;
     bool flat_;
     bool hovered_ = false;
 };
