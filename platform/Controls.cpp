@@ -147,7 +147,7 @@ void TTrackBar::SetPosition(const int& position)
 }
 
 TButtonControl::TButtonControl(const platform::ControlSite& site)
-    : TControl(site.owner, site.form.button(site.layout, {.clicked = [this] { Fire(OnClick); }})),
+    : TControl(site.owner, site.form.button(site.layout, {.clicked = [this] { Clicked(); }})),
       button_(static_cast<platform::ButtonPeer*>(&Peer()))
 {
 }
@@ -168,9 +168,51 @@ bool TCheckControl::GetChecked() const
 
 void TCheckControl::SetChecked(const bool& checked)
 {
+    if (checked == GetChecked())
+        return;
     Button().set_checked(checked);
+    Changed(checked);
+}
+
+void TCheckControl::Clicked()
+{
+    Changed(GetChecked());
+}
+
+void TCheckControl::Changed(bool)
+{
+    Fire(OnClick);
 }
 
 TCheckBox::TCheckBox(const platform::ControlSite& site) : TCheckControl(site) {}
 
-TRadioButton::TRadioButton(const platform::ControlSite& site) : TCheckControl(site) {}
+TRadioButton::TRadioButton(const platform::ControlSite& site) : TCheckControl(site), group_(site.radios)
+{
+    group_.join(Button());
+}
+
+TRadioButton::~TRadioButton()
+{
+    group_.leave(Button());
+}
+
+void TRadioButton::Changed(bool checked)
+{
+    if (!checked)
+        return;
+    group_.checked(Button());
+    Fire(OnClick);
+}
+
+void platform::RadioGroup::leave(ButtonPeer& radio)
+{
+    members_.erase(std::remove(members_.begin(), members_.end(), &radio), members_.end());
+}
+
+void platform::RadioGroup::checked(const ButtonPeer& chosen) const
+{
+    for (ButtonPeer* other : members_) {
+        if (other != &chosen && other->checked())
+            other->set_checked(false);
+    }
+}

@@ -17,6 +17,7 @@
 namespace platform {
 class ButtonPeer;
 class ControlPeer;
+class RadioGroup;
 class EditPeer;
 class FormOwner;
 class FormPeer;
@@ -26,12 +27,13 @@ struct LayoutControl;
 enum class ControlKind;
 
 // What a control is made from: the native half of its window, the window's owner (the
-// application: its native half, and where an error at the control's events is shown), and what
-// the layout declares of it.
+// application: its native half, and where an error at the control's events is shown), what
+// the layout declares of it, and the window's radio buttons, which a radio button joins.
 struct ControlSite {
     FormPeer& form;
     FormOwner& owner;
     const LayoutControl& layout;
+    RadioGroup& radios;
 };
 } // namespace platform
 
@@ -149,6 +151,8 @@ public:
 protected:
     explicit TButtonControl(const platform::ControlSite& site);
     platform::ButtonPeer& Button() const { return *button_; }
+    // The user clicked the button (or, of a check control, changed what it shows).
+    virtual void Clicked() { Fire(OnClick); }
 
 private:
     platform::ButtonPeer* button_;
@@ -166,15 +170,18 @@ public:
     explicit TSpeedButton(const platform::ControlSite& site);
 };
 
-// Check boxes and radio buttons.
+// Check boxes and radio buttons: a change, by the user or by the program's Checked, is a click.
 class TCheckControl : public TButtonControl {
 public:
     Property<TCheckControl, bool> Checked{*this, &TCheckControl::GetChecked, &TCheckControl::SetChecked};
 
 protected:
     using TButtonControl::TButtonControl;
+    // The control now shows `checked`, by the user's doing or the program's.
+    virtual void Changed(bool checked);
 
 private:
+    void Clicked() override;
     bool GetChecked() const;
     void SetChecked(const bool& checked);
 };
@@ -185,9 +192,31 @@ public:
     explicit TCheckBox(const platform::ControlSite& site);
 };
 
-// The radio buttons of one window form one group: checking one unchecks the others.
+// The radio buttons of one window form one group: checking one (by a click, a key or the
+// program's Checked) unchecks the others, which are not clicked for it; the user cannot uncheck
+// the checked one, and a click on it is none.
 class TRadioButton : public TCheckControl {
 public:
     static const platform::ControlKind kind;
     explicit TRadioButton(const platform::ControlSite& site);
+    ~TRadioButton() override;
+
+private:
+    void Changed(bool checked) override;
+
+    platform::RadioGroup& group_;
 };
+
+namespace platform {
+// The radio buttons of one window, as their native halves, which show each one checked or not.
+class RadioGroup {
+public:
+    void join(ButtonPeer& radio) { members_.push_back(&radio); }
+    void leave(ButtonPeer& radio);
+    // `chosen` is checked now: every other shows itself unchecked.
+    void checked(const ButtonPeer& chosen) const;
+
+private:
+    std::vector<ButtonPeer*> members_;
+};
+} // namespace platform

@@ -76,7 +76,7 @@ bool TForm::GetVisible() const
     return peer_->visible();
 }
 
-platform::ControlSite TForm::Site(const std::string& name, platform::ControlKind kind) const
+platform::ControlSite TForm::Site(const std::string& name, platform::ControlKind kind)
 {
     auto control = std::find_if(layout_.controls.begin(), layout_.controls.end(),
         [&](const platform::LayoutControl& declared) { return declared.name == name; });
@@ -85,7 +85,7 @@ platform::ControlSite TForm::Site(const std::string& name, platform::ControlKind
     if (control->kind != kind)
         throw std::logic_error(layout_.name + ": the layout declares " + name + " as " + kind_name(control->kind)
             + ", the form binds " + kind_name(kind));
-    return {*peer_, owner_, *control};
+    return {*peer_, owner_, *control, radios_};
 }
 
 void TForm::Adopt(const std::string& name, std::unique_ptr<TControl> control)

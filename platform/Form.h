@@ -71,7 +71,7 @@ protected:
 private:
     // What the control `name` is made from; throws when the layout has no such control, or one
     // of another kind.
-    platform::ControlSite Site(const std::string& name, platform::ControlKind kind) const;
+    platform::ControlSite Site(const std::string& name, platform::ControlKind kind);
     void Adopt(const std::string& name, std::unique_ptr<TControl> control);
     void BindEvent(const std::vector<platform::EventBinding>& bindings, const std::string& owner,
         const NamedEvent& event, std::set<std::string>& used);
@@ -81,6 +81,7 @@ private:
     const platform::LayoutDescription& layout_;
     // Declared before the controls, so destroyed after them.
     std::unique_ptr<platform::FormPeer> peer_;
+    platform::RadioGroup radios_;
     std::vector<std::pair<std::string, std::unique_ptr<TControl>>> controls_;
     std::map<std::string, TNotifyEvent> handlers_;
 };

@@ -19,8 +19,9 @@ namespace platform {
 
 // What the user does to a control, as its native half reports it. Unset callbacks are not called.
 struct ControlCallbacks {
-    // A button clicked, a check box changed, a radio button checked (by any means, the program's
-    // Checked included); an edit box's left button released over it.
+    // A button clicked; a check box changed, a radio button checked, by the user (by any means:
+    // the mouse, a key, assistive technology), never by set_checked, and not for a click on the
+    // radio button already checked; an edit box's left button released over it.
     std::function<void()> clicked{};
     // A track bar's position changed, by the user or the program.
     std::function<void()> changed{};
@@ -60,10 +61,12 @@ public:
     virtual void set_position(int position) = 0;
 };
 
-// Every kind of button; only check boxes and radio buttons have a checked state.
+// Every kind of button; only check boxes and radio buttons have a checked state. A radio
+// button is checked and unchecked alone: the layer keeps the window's radio buttons one group.
 class ButtonPeer : public ControlPeer {
 public:
     virtual bool checked() const = 0;
+    // Shows the button checked or not, and reports nothing of it.
     virtual void set_checked(bool checked) = 0;
 };
 

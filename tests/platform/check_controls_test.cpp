@@ -118,4 +118,44 @@ TEST_F(CheckControls, CheckingOneRadioButtonUnchecksTheOther)
     }
 }
 
+// The group's rule, however a radio button comes to be checked: which of the two shows checked
+// after it, and which one's OnClick fired.
+TEST_F(CheckControls, TheRadioButtonsOfAWindowAreOneGroup)
+{
+    form->RadioButton1->OnClick = [this](TObject* sender) { ++clicks[sender]; };
+    using Radio = TRadioButton* TTestForm::*;
+    const Radio one = &TTestForm::RadioButton1, two = &TTestForm::RadioButton2;
+    struct Case {
+        const char* name;
+        Radio checked_before;
+        std::function<void(TTestForm&)> act;
+        bool checked_after[2];
+        int clicks[2];
+    };
+    const Case cases[] = {
+        {"the program checks the other", one, [](TTestForm& f) { f.RadioButton2->Checked = true; }, {false, true}, {0, 1}},
+        {"the program checks the checked one", one, [](TTestForm& f) { f.RadioButton1->Checked = true; }, {true, false}, {0, 0}},
+        {"the program unchecks the checked one", one, [](TTestForm& f) { f.RadioButton1->Checked = false; }, {false, false}, {0, 0}},
+        {"a click on the other", two, [](TTestForm& f) { click(f.RadioButton1); }, {true, false}, {1, 0}},
+        {"a click on the checked one", two, [](TTestForm& f) { click(f.RadioButton2); }, {false, true}, {0, 0}},
+        {"the space bar on the other", one, [](TTestForm& f) { drive::key(f.RadioButton2, drive::Key::space); }, {false, true}, {0, 1}},
+        {"the space bar on the checked one", one, [](TTestForm& f) { drive::key(f.RadioButton1, drive::Key::space); }, {true, false}, {0, 0}},
+        {"the right arrow from the checked one", one, [](TTestForm& f) { drive::key(f.RadioButton1, drive::Key::right); }, {false, true}, {0, 1}},
+        {"the left arrow from the checked one", two, [](TTestForm& f) { drive::key(f.RadioButton2, drive::Key::left); }, {true, false}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (form.get()->*c.checked_before)->Checked = true;
+        clicks.clear();
+        c.act(*form);
+        const Radio radios[] = {one, two};
+        for (int i : {0, 1}) {
+            TRadioButton* radio = form.get()->*radios[i];
+            EXPECT_EQ(drive::checked(radio), c.checked_after[i]) << "shown: the radio button " << i + 1;
+            EXPECT_EQ(bool(radio->Checked), c.checked_after[i]) << "read: the radio button " << i + 1;
+            EXPECT_EQ(clicks[radio], c.clicks[i]) << "clicks of the radio button " << i + 1;
+        }
+    }
+}
+
 } // namespace

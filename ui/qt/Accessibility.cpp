@@ -1,6 +1,7 @@
 // What assistive technology is told of the program.
 #include "ui/qt/Accessibility.h"
 
+#include "ui/qt/RadioWidget.h"
 #include "ui/qt/State.h"
 
 #include <QAccessible>
@@ -36,7 +37,7 @@ QAccessibleInterface* described(const QString&, QObject* object)
     if (object->isWidgetType() && object->metaObject() == &QWidget::staticMetaObject
         && static_cast<QWidget*>(object)->isWindow())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
+    return radio_description(object);
 }
 
 // Installed while a QuietCaret lives (and the state does).

@@ -5,6 +5,7 @@
 #include "ui/qt/LayoutValues.h"
 #include "ui/qt/LineWidget.h"
 #include "ui/qt/MemoWidget.h"
+#include "ui/qt/RadioWidget.h"
 #include "ui/qt/Text.h"
 #include "ui/qt/TrackBarWidget.h"
 
@@ -322,14 +323,16 @@ public:
             speed_button->setAutoRaise(layout.flat);
         // Checked before the peer hears of changes: the layout's check is no click.
         button_->setChecked(layout.checked);
-        // A check box that changes, and a radio button that becomes checked, by whatever means
-        // (the mouse, a key, assistive technology, the program), is clicked once, as a native one
-        // is; a click on a radio button already checked changes nothing.
+        // A check box that the user changes, and a radio button that the user checks, by
+        // whatever means (the mouse, a key, assistive technology), is clicked once.
         if (qobject_cast<QCheckBox*>(button_))
-            QObject::connect(button_, &QAbstractButton::toggled, context(), [this] { fire(callbacks_.clicked); });
+            QObject::connect(button_, &QAbstractButton::toggled, context(), [this] {
+                if (!showing_)
+                    fire(callbacks_.clicked);
+            });
         else if (qobject_cast<QRadioButton*>(button_))
             QObject::connect(button_, &QAbstractButton::toggled, context(), [this](bool checked) {
-                if (checked)
+                if (checked && !showing_)
                     fire(callbacks_.clicked);
             });
         else
@@ -337,10 +340,16 @@ public:
     }
 
     bool checked() const override { return button_->isChecked(); }
-    void set_checked(bool checked) override { button_->setChecked(checked); }
+    void set_checked(bool checked) override
+    {
+        showing_ = true;
+        button_->setChecked(checked);
+        showing_ = false;
+    }
 
 private:
     QAbstractButton* button_;
+    bool showing_ = false;
 };
 
 QAbstractButton* button_widget(QWidget* widget, ControlKind kind)
@@ -365,7 +374,7 @@ QWidget* make_widget(ControlKind kind, QWidget* window)
     case ControlKind::button: return new QPushButton(window);
     case ControlKind::speed_button: return new QToolButton(window);
     case ControlKind::check_box: return new QCheckBox(window);
-    case ControlKind::radio_button: return new QRadioButton(window);
+    case ControlKind::radio_button: return new RadioWidget(window);
     }
     throw std::logic_error("a control of no known kind");
 }

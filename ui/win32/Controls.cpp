@@ -55,7 +55,10 @@ DWORD control_style(const LayoutControl& control)
     case ControlKind::check_box:
         return style | BS_AUTOCHECKBOX;
     case ControlKind::radio_button:
-        return style | BS_AUTORADIOBUTTON;
+        // Checked by the layer, which keeps the window's radio buttons one group: Windows' own
+        // auto radio button unchecks the others of its group by their stacking, which here is
+        // the layout's and not the group's.
+        return style | BS_RADIOBUTTON;
     }
     return style;
 }
@@ -71,11 +74,6 @@ const wchar_t* control_class(ControlKind kind)
     default:
         return L"BUTTON";
     }
-}
-
-bool radio(HWND control)
-{
-    return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
 
 std::vector<FieldLack> fields_windows_lacks(const LayoutControl& control)
@@ -398,9 +396,9 @@ void TrackBar::set_thumb_length(int dpi)
     SendMessageW(window_, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(scaled(16, dpi)), 0);
 }
 
-Button::Button(const ControlBasis& basis, ControlCallbacks callbacks, std::function<void()> radio_checked)
-    : Control(basis, std::move(callbacks)), radio_checked_(std::move(radio_checked)),
-      flat_(basis.layout.flat || !basis.layout.takes_focus), was_checked_(basis.layout.checked)
+Button::Button(const ControlBasis& basis, ControlCallbacks callbacks)
+    : Control(basis, std::move(callbacks)), radio_(basis.layout.kind == ControlKind::radio_button),
+      flat_(basis.layout.flat || !basis.layout.takes_focus)
 {
     SetWindowTextW(window_, wide(from_utf8(basis.layout.text)));
     SendMessageW(window_, BM_SETCHECK, basis.layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -415,39 +413,21 @@ bool Button::checked() const
 
 void Button::set_checked(bool checked)
 {
-    const bool was_checked = this->checked();
-    const bool is_radio = radio(window_);
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    was_checked_ = checked;
-    if (checked && is_radio)
-        fire(radio_checked_);
-    // As when the user does it: a check box that changes, a radio button that becomes checked.
-    if (checked != was_checked && (checked || !is_radio))
-        fire(callbacks_.clicked);
 }
 
 void Button::notified(WORD code)
 {
     if (code != BN_CLICKED)
         return;
-    // Windows unchecks the others of a radio button's group by their stacking, which here is
-    // the layout's and not the group's. A radio button that was checked already is not
-    // clicked again.
-    if (radio(window_)) {
-        const bool again = was_checked_;
-        was_checked_ = checked();
-        if (was_checked_)
-            fire(radio_checked_);
-        if (again)
+    // A radio button checks nothing by itself; a click on the one checked already checks
+    // nothing at all.
+    if (radio_) {
+        if (checked())
             return;
+        set_checked(true);
     }
     fire(callbacks_.clicked);
-}
-
-void Button::uncheck()
-{
-    SendMessageW(window_, BM_SETCHECK, BST_UNCHECKED, 0);
-    was_checked_ = false;
 }
 
 HWND window_of(const ControlPeer& control)

@@ -20,8 +20,6 @@ namespace platform::win32 {
 DWORD control_style(const LayoutControl& control);
 const wchar_t* control_class(ControlKind kind);
 
-bool radio(HWND control);
-
 // The fields that Windows' controls cannot show as `control` sets them, though its kind takes
 // them elsewhere.
 std::vector<FieldLack> fields_windows_lacks(const LayoutControl& control);
@@ -149,15 +147,11 @@ private:
 
 class Button : public Control<ButtonPeer> {
 public:
-    // `radio_checked` runs when a radio button becomes checked, by the user or the program:
-    // the window it is on unchecks the others of its group.
-    Button(const ControlBasis& basis, ControlCallbacks callbacks, std::function<void()> radio_checked);
+    Button(const ControlBasis& basis, ControlCallbacks callbacks);
 
     bool checked() const override;
     void set_checked(bool checked) override;
     void notified(WORD code) override;
-    // Another radio button of the window was checked.
-    void uncheck();
 
     // A flat button: its caption on the window's colour, an edge raised under the mouse and
     // sunk while pressed.
@@ -168,11 +162,9 @@ private:
 
     void hover(bool over);
 
-    std::function<void()> radio_checked_;
+    const bool radio_;
     bool flat_;
     bool hovered_ = false;
-    // Whether a radio button was checked before Windows checks it for a click.
-    bool was_checked_;
 };
 
 // The window of a control's peer (for tests, which drive the controls as a person does).

@@ -124,7 +124,8 @@ HWND KeyboardNavigation::tab_stop_after(HWND from, bool backward) const
 // A radio button that Tab passes over: the group is entered at its checked one.
 bool KeyboardNavigation::unchecked_radio(HWND control) const
 {
-    if (!radio(control) || SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
+    if (std::find(radios_.begin(), radios_.end(), control) == radios_.end()
+        || SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED)
         return false;
     return std::any_of(radios_.begin(), radios_.end(),
         [](HWND other) { return SendMessageW(other, BM_GETCHECK, 0, 0) == BST_CHECKED; });

@@ -65,6 +65,7 @@ public:
         // Every control is made now, in the description's order (which stacks them, and is
         // the order Tab follows), and handed to the layer's control when it binds it.
         bool first_radio = true;
+        std::vector<HWND> radios;
         for (const LayoutControl& control : declared.controls) {
             DWORD style = control_style(control);
             if (control.kind == ControlKind::radio_button && first_radio) {
@@ -82,9 +83,9 @@ public:
             SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             made_[control.name] = child;
             if (control.kind == ControlKind::radio_button)
-                radios_.push_back(child);
+                radios.push_back(child);
         }
-        keyboard_.emplace(state_, window_, tab_order(), radios_, window_keys());
+        keyboard_.emplace(state_, window_, tab_order(), std::move(radios), window_keys());
         // Made on a screen of another dpi than the system's, the window is laid out for its own.
         if (const int dpi = window_dpi(window_, dpi_); dpi != dpi_) {
             rescale(dpi);
@@ -114,8 +115,7 @@ public:
 
     std::unique_ptr<ButtonPeer> button(const LayoutControl& control, ControlCallbacks callbacks) override
     {
-        HWND window = take(control);
-        return adopt(std::make_unique<Button>(basis(control), std::move(callbacks), [this, window] { checked(window); }));
+        return adopt(std::make_unique<Button>(basis(control), std::move(callbacks)));
     }
 
     void show() override
@@ -151,19 +151,6 @@ private:
         for (const WindowShortcut& shortcut : window_shortcuts(layout_))
             keys.push_back({shortcut.key, shortcut.control ? made_.at(shortcut.control->name) : nullptr});
         return keys;
-    }
-
-    // Checking one radio button unchecks the window's others.
-    void checked(HWND radio) const
-    {
-        for (HWND other : radios_) {
-            if (other == radio)
-                continue;
-            if (auto* button = dynamic_cast<Button*>(native(other)))
-                button->uncheck();
-            else
-                SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
-        }
     }
 
     friend LRESULT CALLBACK win32::form_procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -323,7 +310,6 @@ private:
     HBRUSH brush_ = nullptr;
     HWND window_ = nullptr;
     std::map<std::string, HWND> made_;
-    std::vector<HWND> radios_;
     std::map<HWND, Native*> natives_;
     std::optional<KeyboardNavigation> keyboard_;
 };
