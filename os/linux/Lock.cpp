@@ -1,3 +1,4 @@
+// A handed-over call's completion on Linux: the caller sleeps on one word, the futex.
 #include "os/Lock.h"
 
 #include <linux/futex.h>

@@ -1,3 +1,5 @@
+// The system seam on Linux: processors and the threads held to them, threads' priority, the local
+// time, end requests, the terminal and its character set, the program's own path.
 #include "os/Os.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// A handed-over call's completion on Windows: a flag under the slim lock and its condition variable.
 #include "os/Lock.h"
 
 namespace platform {

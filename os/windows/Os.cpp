@@ -1,3 +1,5 @@
+// The system seam on Windows: processors and the threads held to them, threads' priority, the
+// local time, end requests, the console and its code page, the program's own path.
 #include "os/Os.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The Qt radio button without Qt's own grouping, and what it tells assistive technology.
 #include "ui/qt/RadioWidget.h"
 
 #include <QAccessibleWidget>
