@@ -76,8 +76,8 @@ def statements_at_line_starts(text):
         function = FUNCTION.search(match.group(0))
         if not function or function.group(1).split("::")[-1] in NOT_FUNCTIONS:
             continue
-        rest = text[match.start() + function.end():]
-        body, end = rest.find("{"), rest.find(";")
+        after = match.start() + function.end()
+        body, end = text.find("{", after), text.find(";", after)
         yield function.group(1), body >= 0 and (end < 0 or body < end)
 
 

@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace person {
 
 std::optional<LauncherArguments> parse_arguments(const Launcher& launcher, int argc, char** argv)
 {
     LauncherArguments arguments{};
-    arguments.rounds = 1;
     int at = 1;
     if (launcher.rounds && argc > at + 1 && std::strcmp(argv[at], "--rounds") == 0) {
         arguments.rounds = std::atoi(argv[at + 1]);

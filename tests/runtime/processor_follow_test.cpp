@@ -33,6 +33,8 @@ TEST(ProcessorShare, TheWorkerFollowsTheUIThreadToEachProcessorOnTheNextCalls)
     test::Watchdog watchdog(90s, "the processor share");
     platform::HandOffQueue queue;
     test::BackToBackWorker worker(queue);
+    // Thread id 0 is the calling thread to the system: a worker that never started would pass.
+    ASSERT_NE(worker.tid(), 0) << "the worker did not start";
     const auto tid = static_cast<pid_t>(worker.tid());
     auto run_calls = [&] { queue.run_pending(); };
     constexpr std::uint64_t calls_to_follow = 20;

@@ -35,6 +35,8 @@ TEST(HandOff, TheWorkerIsHeldToTheUIThreadsProcessorAndFollowsItThere)
     test::Watchdog watchdog(30s, "the hand-off");
     platform::HandOffQueue queue;
     test::BackToBackWorker worker(queue);
+    // Thread id 0 is the calling thread to the system: a worker that never started would pass.
+    ASSERT_NE(worker.tid(), 0) << "the worker did not start";
     const auto tid = static_cast<pid_t>(worker.tid());
     for (int processor : {allowed[0], allowed[1], allowed[0]}) {
         SCOPED_TRACE(processor);

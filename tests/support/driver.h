@@ -99,4 +99,7 @@ std::u16string clipboard();
 // Runs the program, its ticks included, for `ms`, sleeping only until the next event.
 void run_for(int ms);
 
+// What the backend needs before the application object starts.
+void prepare_the_backend();
+
 } // namespace test::drive

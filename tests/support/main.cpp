@@ -1,6 +1,7 @@
 // The tests run inside one application object, as the program's code does.
 #include "src/Product.h"
 #include "TestLayouts.h"
+#include "driver.h"
 #include "system.h"
 #include "test_application.h"
 
@@ -17,7 +18,7 @@ test::KeptErrors& test::kept_errors()
 
 int main(int argc, char** argv)
 {
-    test::prepare_the_toolkit();
+    test::drive::prepare_the_backend();
     testing::InitGoogleTest(&argc, argv);
     platform::Product product = tramzel_product();
     for (platform::WindowLayout& layout : test_window_layouts())

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <cstdlib>
 
 namespace test::drive {
 
@@ -234,8 +235,6 @@ bool face_has(const TCustomEdit* box, char16_t character)
     return has;
 }
 
-const char* const slow_listing_of_a_huge_paste = nullptr;
-
 int width_of(const TCustomEdit* box, std::u16string_view text)
 {
     return QFontMetrics(widget_of(box)->font()).horizontalAdvance(to_qstring(text));
@@ -265,6 +264,13 @@ void toggle_through_accessibility(TCheckControl* control)
 
 void (*const screen_reader_toggle)(TCheckControl* control) = toggle_through_accessibility;
 const bool track_bar_keys_go_the_windows_way = false;
+
+void prepare_the_backend()
+{
+    // Without a display (and when CTest lists the tests at build time) Qt's windows are offscreen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+const char* const slow_listing_of_a_huge_paste = nullptr;
 
 int position(const TTrackBar* track_bar)
 {

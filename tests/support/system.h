@@ -9,9 +9,6 @@
 
 namespace test {
 
-// What the toolkit needs before the application object starts.
-void prepare_the_toolkit();
-
 // The local calendar time at `seconds` since the epoch.
 std::tm local_time(std::time_t seconds);
 

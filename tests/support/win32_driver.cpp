@@ -309,6 +309,15 @@ int position(const TTrackBar* track_bar)
 
 const bool track_bar_keys_go_the_windows_way = true;
 
+void prepare_the_backend()
+{
+    // The Win32 backend's windows need nothing set before they are made.
+}
+
+const char* const slow_listing_of_a_huge_paste =
+    "under Wine the Win32 memo takes more than 5 minutes of processor time to show the listing of 100,000 "
+    "characters (500,000 characters in one line), where the strip takes the paste in 2.5 s";
+
 Point beside_the_handle(const TTrackBar* track_bar, int beside)
 {
     RECT channel, handle;
@@ -358,10 +367,6 @@ auto with_font_of(const TCustomEdit* box, Measure measure)
 } // namespace
 
 // GDI's table of the characters the face has.
-const char* const slow_listing_of_a_huge_paste =
-    "under Wine the Win32 memo takes more than 5 minutes of processor time to show the listing of 100,000 "
-    "characters (500,000 characters in one line), where the strip takes the paste in 2.5 s";
-
 bool face_has(const TCustomEdit* box, char16_t character)
 {
     return with_font_of(box, [&](HDC dc) {

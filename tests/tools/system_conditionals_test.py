@@ -7,7 +7,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import system_conditionals  # noqa: E402
 
 # Each line planted in a file of a neutral folder, and whether the check must find it.
@@ -17,6 +17,12 @@ LINES = {
     "#if defined(_WIN32) && !defined(NDEBUG)": True,
     "#elif defined __linux__": True,
     "  #  if _WIN32": True,
+    "#ifdef WIN32": True,
+    "#if defined(__MINGW32__)": True,
+    "#ifdef _MSC_VER": True,
+    "#ifdef Q_OS_WIN": True,
+    "#if defined(__unix__) || defined(__APPLE__)": True,
+    "#ifdef TRAMZEL_WIN32_BACKEND": False,
     "#if _WIN32_WINNT >= 0x0600": False,
     "#define _WIN32_WINNT 0x0600": False,
     "#ifdef TRAMZEL_XVFB": False,

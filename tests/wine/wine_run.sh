@@ -4,13 +4,22 @@
 #   wine_run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # With WINE_WORK_AREA="X Y WIDTH HEIGHT" the server's desktop has a panel that leaves that work
 # area, as a window manager announces it. WINE_RUN_DEBUG, when set, is Wine's WINEDEBUG (none
-# otherwise). WINE_ZONE, when set, is Wine's time zone, named as TZ names it.
+# otherwise). WINE_ZONE, when set, is Wine's time zone, named as TZ names it. With
+# WINE_RUN_OWN_WINDOWS=1 the program's windows are Wine's own, not a window manager's: on an X
+# server with no window manager, Wine takes 2 s to hide or destroy a window it leaves to one,
+# and no time for one of its own (the control and window tests hide hundreds).
 set -euo pipefail
 here=$(dirname "$0")
 prefix=$(realpath -m "$1")
 shift
 bash "$here/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=${WINE_RUN_DEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+own_windows="$prefix/.own-windows-$(basename "$1")"
+if [ "${WINE_RUN_OWN_WINDOWS:-}" = 1 ] && [ ! -f "$own_windows" ]; then
+    env -u DISPLAY wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" \
+        /v Managed /d N /f >/dev/null 2>&1
+    touch "$own_windows"
+fi
 source "$here/../xsession/own_x_server.sh"
 own_x_server "wineserver -k 2>/dev/null || true"
 if [ -n "${WINE_WORK_AREA:-}" ]; then

@@ -1,17 +1,10 @@
 #include "system.h"
 #include "idle_threads.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <sched.h>
 
 namespace test {
-
-void prepare_the_toolkit()
-{
-    // Without a display (and when CTest lists the tests at build time) Qt's windows are offscreen.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-}
 
 std::tm local_time(std::time_t seconds)
 {

@@ -1,15 +1,11 @@
 #include "system.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <windows.h>
 #include <tlhelp32.h>
 
 namespace test {
-
-void prepare_the_toolkit()
-{
-    // The Win32 backend's windows need nothing set before they are made.
-}
 
 std::tm local_time(std::time_t seconds)
 {
@@ -28,8 +24,10 @@ std::string executable_name()
 int idle_thread_count()
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "no snapshot of the process's threads (CreateToolhelp32Snapshot: " << GetLastError() << ")";
         return -1;
+    }
     int idle = 0;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lists the preprocessor conditionals on the system (`_WIN32`, `__linux__`) outside the system
+"""Lists the preprocessor conditionals on the system (`_WIN32`, `__linux__` and their kin) outside the system
 folders: what differs between the systems lives in their folders, behind the seams above them.
 
     system_conditionals.py [ROOT]
@@ -12,14 +12,15 @@ import os
 import re
 import sys
 
-SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-import include_circles  # noqa: E402
+import include_circles
+
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 SYSTEM_FOLDERS = ("os/linux/", "os/windows/", "ui/qt/", "ui/win32/", "tests/ui/qt/", "tests/ui/win32/",
                   "tests/support/linux/", "tests/support/windows/")
 # `_WIN32_WINNT`, the Windows version built for, is another macro: the word boundaries keep it out.
-CONDITIONAL = re.compile(r"^\s*#\s*(?:if|ifdef|ifndef|elif)\b.*\b(?:_WIN32|__linux__)\b")
+CONDITIONAL = re.compile(r"^\s*#\s*(?:if|ifdef|ifndef|elif)\b.*\b(?:_WIN32|_WIN64|WIN32|__MINGW32__|_MSC_VER|__linux__|"
+                         r"__gnu_linux__|__unix__|__APPLE__|Q_OS_[A-Z0-9]+)\b")
 
 
 def conditionals(root):
