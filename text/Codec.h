@@ -16,7 +16,8 @@ std::u16string to_unicode(std::string_view cp1251);
 std::string to_cp1251(std::u16string_view unicode);
 
 // What an edit control shows of a text: every byte one character, a control code by its
-// picture (cp1251_shown). A multi-line control breaks its lines where the text has CR LF, as a
+// picture (cp1251_shown) or, where the control's face lacks it, by its other form (ShownForms).
+// A multi-line control breaks its lines where the text has CR LF, as a
 // Windows memo does, so that a lone CR or LF, such as one in a code listing, is a character
 // like any other. How it shows a line break is the toolkit's: a line box has none; Qt's memo
 // breaks at LF, Windows' own edit control at CR LF. A line break the user makes (CR LF, or

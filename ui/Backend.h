@@ -44,7 +44,7 @@ public:
     // How the control shows the text's line breaks: none in a line box, a memo's as its
     // toolkit breaks lines. What it shows and takes is in that form.
     virtual LineBreaks line_breaks() const = 0;
-    // The forms the control's face has glyphs for.
+    // The form the control shows each byte by, chosen by the glyphs its face has.
     virtual const ShownForms& forms() const = 0;
     virtual std::u16string shown() const = 0;
     virtual void show(std::u16string_view text) = 0;
@@ -85,6 +85,7 @@ public:
 };
 
 // Calls `fired` on the UI thread once, `ms` after start(); starting it again restarts it.
+// `fired` may start or stop its timer, but not destroy it: the timer ends its firing after it.
 class Timer {
 public:
     virtual ~Timer() = default;

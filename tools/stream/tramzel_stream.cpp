@@ -176,8 +176,9 @@ int main(int argc, char** argv)
     platform::os::raw_standard_output();
     // A console of the system's own shows characters, whichever encoding a file would get.
     const std::unique_ptr<platform::os::Console> console = platform::os::standard_output_console();
-    const BytesTable table =
-        !options.encoding && isatty(STDOUT_FILENO) ? terminal_bytes_of(platform::cp1251_unicode, false) : utf8_of;
+    const BytesTable table = !console && !options.encoding && isatty(STDOUT_FILENO)
+        ? terminal_bytes_of(platform::cp1251_unicode, false)
+        : utf8_of;
     constexpr std::size_t block = 1 << 16;
     static char bytes[block];
     static char encoded[4 * block];

@@ -11,7 +11,7 @@ namespace platform::qt {
 
 // `fonts`: the program's word on the fonts the layout names.
 std::unique_ptr<FormPeer> make_form(const WindowLayout& layout, std::function<void()> close_requested,
-    const std::vector<FontStandIn>& fonts = {});
+    const std::vector<FontStandIn>& fonts);
 // The window of a form that make_form made (and, from Controls.h, widget_of: the widget of one
 // of its controls).
 QWidget* window_of(const FormPeer& form);

@@ -144,8 +144,8 @@ bool dialog_message(const State& state, MSG& message)
         return true;
     // Tab and the arrows among radio buttons follow the layout's order and the screen's, which
     // are not the order the controls are stacked in.
-    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {
-        keyboard.tab(GetKeyState(VK_SHIFT) & 0x8000);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !held(VK_CONTROL)) {
+        keyboard.tab(held(VK_SHIFT));
         return true;
     }
     if (message.message == WM_KEYDOWN

@@ -29,6 +29,17 @@ inline std::u16string from_utf8(const std::string& utf8)
     return from_wide(text.data(), text.size());
 }
 
+// What the program writes where UTF-8 is read (a file, a pipe).
+inline std::string to_utf8(const std::u16string& text)
+{
+    if (text.empty())
+        return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide(text), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide(text), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
 // A window's text.
 inline std::u16string window_text(HWND window)
 {

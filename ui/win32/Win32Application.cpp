@@ -276,12 +276,10 @@ public:
             return;
         }
         // UTF-8, as the Linux program writes it, with Windows' line ends.
-        std::u16string unicode;
-        for (char16_t character : to_unicode(text))
-            unicode += character == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, character);
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide(unicode), static_cast<int>(unicode.size()), nullptr, 0, nullptr, nullptr);
-        std::string lines(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide(unicode), static_cast<int>(unicode.size()), lines.data(), size, nullptr, nullptr);
+        std::string crlf;
+        for (char byte : text)
+            crlf += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+        const std::string lines = to_utf8(to_unicode(crlf));
         DWORD written = 0;
         WriteFile(output, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
     }
