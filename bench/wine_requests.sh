@@ -13,7 +13,7 @@ seconds=${4:-3}
 bash "$wine_tests/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trace=$(mktemp)
-source "$wine_tests/../xsession/own_x_server.sh"
+source "$(dirname "$0")/../tests/xsession/own_x_server.sh"
 own_x_server 'wineserver -k 2>/dev/null || true; rm -f "$trace"'
 wineserver -f -d1 2>"$trace" &
 server=$!

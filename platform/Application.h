@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Classes.h"
-#include "ui/ErrorDisplay.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/FormOwner.h"
 #include "ui/Product.h"
 #include "runtime/Property.h"

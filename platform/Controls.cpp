@@ -171,17 +171,7 @@ void TCheckControl::SetChecked(const bool& checked)
     if (checked == GetChecked())
         return;
     Button().set_checked(checked);
-    Changed(checked);
-}
-
-void TCheckControl::Clicked()
-{
-    Changed(GetChecked());
-}
-
-void TCheckControl::Changed(bool)
-{
-    Fire(OnClick);
+    Clicked();
 }
 
 TCheckBox::TCheckBox(const platform::ControlSite& site) : TCheckControl(site) {}
@@ -196,9 +186,10 @@ TRadioButton::~TRadioButton()
     group_.leave(Button());
 }
 
-void TRadioButton::Changed(bool checked)
+// Unchecked, by the program, it is no click.
+void TRadioButton::Clicked()
 {
-    if (!checked)
+    if (!Button().checked())
         return;
     group_.checked(Button());
     Fire(OnClick);

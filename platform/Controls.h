@@ -151,7 +151,8 @@ public:
 protected:
     explicit TButtonControl(const platform::ControlSite& site);
     platform::ButtonPeer& Button() const { return *button_; }
-    // The user clicked the button (or, of a check control, changed what it shows).
+    // The user clicked the button; of a check control, what it shows changed (by the user or the
+    // program's Checked).
     virtual void Clicked() { Fire(OnClick); }
 
 private:
@@ -177,11 +178,8 @@ public:
 
 protected:
     using TButtonControl::TButtonControl;
-    // The control now shows `checked`, by the user's doing or the program's.
-    virtual void Changed(bool checked);
 
 private:
-    void Clicked() override;
     bool GetChecked() const;
     void SetChecked(const bool& checked);
 };
@@ -202,7 +200,7 @@ public:
     ~TRadioButton() override;
 
 private:
-    void Changed(bool checked) override;
+    void Clicked() override;
 
     platform::RadioGroup& group_;
 };

@@ -79,15 +79,16 @@ sanitized_suite() {
 
 # The test programs that open no window, which ThreadSanitizer runs: they synchronise through the
 # standard library only, which it sees; Qt's own locks it does not, so the window tests stay out.
-windowless_test_programs=(tramzel-runtime-tests tramzel-text-tests tramzel-ui-tests tramzel-letters-tests
-    tramzel-program-tests tramzel-stream-tests)
-windowless_labels='^(runtime|text|ui|letters|program|stream)$'
+windowless_modules=(runtime text ui letters program stream)
 
 thread_sanitized_tests() {
+    local programs=("${windowless_modules[@]/#/tramzel-}") labels
+    programs=("${programs[@]/%/-tests}")
+    labels="^($(IFS='|'; echo "${windowless_modules[*]}"))\$"
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMZEL_SANITIZE=thread
-    cmake --build build-tsan -j"$(nproc)" --target "${windowless_test_programs[@]}"
+    cmake --build build-tsan -j"$(nproc)" --target "${programs[@]}"
     (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1 \
-        ctest -L "$windowless_labels" -LE 'window|stress|person|wine' --output-on-failure -j"$(nproc)")
+        ctest -L "$labels" -LE 'window|stress|person|wine' --output-on-failure -j"$(nproc)")
 }
 
 # valgrind's memcheck over the test programs, windowless and offscreen windows alike; the stress,

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "ui/Backend.h"
-#include "ui/Product.h"
 
 #include <memory>
 #include <string>

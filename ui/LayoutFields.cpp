@@ -50,12 +50,14 @@ const char* field_the_kind_lacks(const LayoutControl& control)
 void refuse_what_the_backend_lacks(
     const LayoutControl& control, const std::string& backend, std::span<const FieldLack> backend_lacks)
 {
-    const std::string refused = control.name + ": the " + backend + " backend has no ";
+    const auto refused = [&](const std::string& what) {
+        return std::logic_error(control.name + ": the " + backend + " backend has no " + what);
+    };
     if (const char* field = field_the_kind_lacks(control))
-        throw std::logic_error(refused + field + " for this kind of control");
+        throw refused(std::string(field) + " for this kind of control");
     for (const FieldLack& lack : backend_lacks) {
         if (lack.lacking)
-            throw std::logic_error(refused + lack.field + " as the layout sets it");
+            throw refused(std::string(lack.field) + " as the layout sets it");
     }
 }
 

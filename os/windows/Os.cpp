@@ -82,16 +82,24 @@ void let_run_anywhere(ThreadId thread)
     CloseHandle(handle);
 }
 
+namespace {
+
+void set_priority(HANDLE thread, bool idle)
+{
+    if (!SetThreadPriority(thread, idle ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_NORMAL))
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "cannot set the thread's priority");
+}
+
+} // namespace
+
 void set_idle_priority(std::thread::native_handle_type thread, bool idle)
 {
-    HANDLE handle = reinterpret_cast<HANDLE>(pthread_gethandle(thread));
-    if (!SetThreadPriority(handle, idle ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_NORMAL))
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "cannot set the thread's priority");
+    set_priority(reinterpret_cast<HANDLE>(pthread_gethandle(thread)), idle);
 }
 
 void set_own_idle_priority(bool idle)
 {
-    set_idle_priority(pthread_self(), idle);
+    set_priority(GetCurrentThread(), idle);
 }
 
 long local_offset_seconds(std::int64_t unix_seconds)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Application.h"
-#include "ui/ErrorDisplay.h"
+#include "platform/ErrorDisplay.h"
 #include "platform/Form.h"
 
 #include <string>

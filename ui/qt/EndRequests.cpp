@@ -2,12 +2,19 @@
 #include "ui/qt/EndRequests.h"
 
 #include "os/Os.h"
-#include "ui/qt/State.h"
 #include "ui/qt/Wakeup.h"
+
+#include <atomic>
 
 namespace platform::qt {
 
 namespace {
+
+// The wake a request to end the program makes: a Wakeup's eventfd while the application peer
+// lives, -1 before and after. It is the process's own, not the backend's state: a signal
+// handler may run on another thread while the state goes, and may touch only a lock-free
+// atomic of static storage.
+std::atomic<int> end_request_fd{-1};
 
 void on_end_request(int)
 {

@@ -4,8 +4,8 @@
 // What the Qt 6 backend (Linux, on X11 and Wayland) carries:
 // - Of the layout (ui/Layout.h, built in QtForm.cpp and Controls.cpp), every field: the window's size,
 //   place, caption, font, colour, single border (a fixed size) and title-bar buttons; each
-//   control's kind (QLineEdit, MemoWidget, TrackBarWidget, QPushButton, QToolButton, QCheckBox,
-//   QRadioButton), place, font, colours, visibility, accessible name (read by AT-SPI), focus,
+//   control's kind (LineWidget, MemoWidget, TrackBarWidget, QPushButton, QToolButton, QCheckBox,
+//   RadioWidget), place, font, colours, visibility, accessible name (read by AT-SPI), focus,
 //   text and check, a speed button's flatness, a memo's Tab, wrapping and scroll bars, a track
 //   bar's range, position, steps, ticks and selection; the stacking order and the tab order.
 //   A field set on a kind of control that cannot show it (a track bar's text, an edit box's

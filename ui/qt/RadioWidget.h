@@ -13,6 +13,8 @@ class QAccessibleInterface;
 namespace platform::qt {
 
 class RadioWidget : public QRadioButton {
+    Q_OBJECT
+
 public:
     explicit RadioWidget(QWidget* parent = nullptr);
 

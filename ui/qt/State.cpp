@@ -11,8 +11,6 @@ State* current = nullptr;
 
 } // namespace
 
-std::atomic<int> end_request_fd{-1};
-
 State::State()
 {
     if (current)

@@ -58,10 +58,4 @@ struct State {
 // The state of the application peer that lives, or null before one is made and once it has gone.
 State* state();
 
-// What a signal handler reads is the process's own, not the state's: a handler may run on
-// another thread while the state goes, and may touch only a lock-free atomic of static storage.
-// The wake that a request to end the program makes (EndRequests.cpp): a Wakeup's eventfd while
-// the application peer lives, -1 before and after.
-extern std::atomic<int> end_request_fd;
-
 } // namespace platform::qt

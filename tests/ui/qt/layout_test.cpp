@@ -66,7 +66,7 @@ const char* widget_class(platform::ControlKind kind)
     case platform::ControlKind::button: return "QPushButton";
     case platform::ControlKind::speed_button: return "QToolButton";
     case platform::ControlKind::check_box: return "QCheckBox";
-    case platform::ControlKind::radio_button: return "QRadioButton";
+    case platform::ControlKind::radio_button: return "platform::qt::RadioWidget";
     }
     return "";
 }
