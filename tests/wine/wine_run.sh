@@ -18,6 +18,8 @@ own_windows="$prefix/.own-windows-$(basename "$1")"
 if [ "${WINE_RUN_OWN_WINDOWS:-}" = 1 ] && [ ! -f "$own_windows" ]; then
     env -u DISPLAY wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")\\X11 Driver" \
         /v Managed /d N /f >/dev/null 2>&1
+    # The server, started without a display, must be gone before the program wants one.
+    wineserver -w
     touch "$own_windows"
 fi
 source "$here/../xsession/own_x_server.sh"
