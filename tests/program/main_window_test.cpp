@@ -128,13 +128,28 @@ TEST_F(MainWindow, TheStripMovesAtTheStartingPaceAndTakesTheNewKind)
     EXPECT_EQ(text(Form1->Edit1).size(), 100u);
 }
 
+// The clock stands still between the steps, so that exactly the characters due come however
+// slowly the machine runs; kind 2 has no underscore, so they are told from the blanks.
 TEST_F(MainWindow, ClickingTheStripResetsItAndTheStreamGoesOnFromThere)
 {
-    ASSERT_TRUE(run_until([] { return text(Form1->Edit1) != std::string(100, '_'); }));
+    generate_kind = 2;
+    test::DrivenClock clock;
+    worker_started();
+    potok->TMax = clock.now.load();
+    // Moves the clock on to where `count` more characters are due, and waits for them.
+    auto bring = [&](int count) {
+        clock.now = potok->TMax + (count - 0.5) * period;
+        return run_until([] { return Now() - potok->TMax <= 0; });
+    };
+    ASSERT_TRUE(bring(6));
+    ASSERT_NE(text(Form1->Edit1), std::string(100, '_'));
     click(Form1->Edit1);
     EXPECT_EQ(text(Form1->Edit1), std::string(100, '_'));
-    EXPECT_TRUE(run_until([] { return text(Form1->Edit1) != std::string(100, '_'); })) << "the stream stopped";
-    EXPECT_EQ(text(Form1->Edit1).substr(0, 80), std::string(80, '_'));
+    ASSERT_TRUE(bring(4)) << "the stream stopped";
+    ASSERT_TRUE(run_ticks(3));
+    const std::string strip = text(Form1->Edit1);
+    EXPECT_EQ(strip.substr(0, 96), std::string(96, '_'));
+    EXPECT_EQ(strip.substr(96).find('_'), std::string::npos) << strip;
 }
 
 // A click is the left button pressed and released over a box: a press in it released outside
