@@ -72,7 +72,7 @@ sanitized_suite() {
     cmake --build build-asan -j"$(nproc)"
     (cd build-asan && QT_QPA_PLATFORM=offscreen \
         ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
-        LSAN_OPTIONS=suppressions="$PWD/../tests/support/sanitizers/lsan.supp" \
+        LSAN_OPTIONS=suppressions="$PWD/../tests/support/suppressions/lsan.supp" \
         UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --output-on-failure -j"$(nproc)")
 }

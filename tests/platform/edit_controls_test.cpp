@@ -17,6 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// What a box shows follows what the program wrote at the next repaint: a deadline a loaded
+// machine under valgrind meets too.
+constexpr auto repaint_deadline = 30s;
+
 namespace drive = test::drive;
 
 // An edit control of the layer's own test window, shown.
@@ -45,7 +49,7 @@ struct Fixture {
     // Waits for the control to show `text`, which the program wrote to it.
     bool shows(const std::u16string& text) const
     {
-        return test::eventually([&] { return shown() == text; }, 2s, [] { drive::run_for(5); });
+        return test::eventually([&] { return shown() == text; }, repaint_deadline, [] { drive::run_for(5); });
     }
 };
 
@@ -185,7 +189,7 @@ TYPED_TEST(EditControls, ACopyCarriesWhatTheBoxHoldsAndAPasteOfItGivesItBack)
             TypeParam box;
             box.control->Text = c.held;
             const auto breaks = memo ? platform::LineBreaks::crlf : platform::LineBreaks::none;
-            ASSERT_TRUE(test::eventually([&] { return platform::from_shown(box.shown(), breaks) == c.held; }, 2s,
+            ASSERT_TRUE(test::eventually([&] { return platform::from_shown(box.shown(), breaks) == c.held; }, repaint_deadline,
                 [] { drive::run_for(5); }));
             drive::focus(box.control);
             drive::key(box.control, drive::Key::home, drive::control);
@@ -250,7 +254,7 @@ TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
     Fixture<TEdit> box;
     std::string bytes = test::every_byte_but_zero();
     box.control->Text = bytes;
-    ASSERT_TRUE(test::eventually([&] { return box.shown().size() == 255; }, 2s, [] { drive::run_for(5); }));
+    ASSERT_TRUE(test::eventually([&] { return box.shown().size() == 255; }, repaint_deadline, [] { drive::run_for(5); }));
     drive::key(box.control, drive::Key::end);
     drive::type(box.control, u"!");
     EXPECT_EQ(std::string(box.control->Text), bytes + "!");
