@@ -260,17 +260,18 @@ void clicks_and_the_lock(Launched& launched)
         click(launched, "Edit1");
         click(launched, "Edit2");
         std::string copy;
-        check(eventually([&] {
+        const bool stayed = eventually([&] {
             copy = read_box(launched, "Edit2");
             return copy.rfind(std::string(90, '_'), 0) == 0;
-        }, 10s), "a reset click did not stay: " + copy);
+        }, 10s);
+        check(stayed, "a reset click did not stay: " + copy);
     }
     click_indicator(launched, "CheckBox1");
     click(launched, "Edit1");
     session.Type("word");
     std::string strip;
-    check(eventually([&] { return (strip = session.CopyFocusedText()).find("word") != std::string::npos; }, 10s),
-        "the typed word is not in the strip: " + strip);
+    const bool typed = eventually([&] { return (strip = session.CopyFocusedText()).find("word") != std::string::npos; }, 10s);
+    check(typed, "the typed word is not in the strip: " + strip);
     // A word that a tick loses would be gone within a character or two (2.3 s each).
     std::this_thread::sleep_for(3s);
     strip = session.CopyFocusedText();
@@ -436,10 +437,11 @@ void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
     const std::string before = session.Selection("PRIMARY");
     session.Drag(strip.x + strip.width * 15 / 100, strip.x + strip.width * 95 / 100, strip.centre_y());
     std::string primary;
-    check(eventually([&] {
+    const bool selected = eventually([&] {
         primary = session.Selection("PRIMARY");
         return !primary.empty() && primary != before;
-    }, 10s), "the selection in the strip is not X11's selection: " + primary);
+    }, 10s);
+    check(selected, "the selection in the strip is not X11's selection: " + primary);
     const std::vector<int> codes = cp1251_codes(primary);
     check(std::all_of(codes.begin(), codes.end(), [](int code) { return code >= 0; }),
         "X11's selection carries a form the strip shows a byte by: " + primary);
@@ -449,8 +451,8 @@ void the_mouse_selection_carries_what_the_strip_holds(Launched& launched)
     const places::Box copy_box = of_form1(launched, "Edit2");
     session.MiddleClick(copy_box.centre_x(), copy_box.centre_y());
     std::string pasted;
-    check(eventually([&] { return (pasted = read_box(launched, "Edit2")).find(primary) != std::string::npos; }, 10s),
-        "the middle click pasted into the copy box something else than " + primary + ": " + pasted);
+    const bool pasted_it = eventually([&] { return (pasted = read_box(launched, "Edit2")).find(primary) != std::string::npos; }, 10s);
+    check(pasted_it, "the middle click pasted into the copy box something else than " + primary + ": " + pasted);
     const std::string held = read_box(launched, "Edit1");
     check(held.find(primary) != std::string::npos, "the strip holds " + held + ", not " + primary);
     std::printf("%s: %zu characters selected, %ld of them control codes, carried as the strip holds them and pasted "
@@ -498,8 +500,8 @@ void arrows_walk_the_kinds(Launched& launched)
             return std::all_of(std::begin(kinds), std::end(kinds), [&](const Kind& k) { return radio_checked(launched, k) == (&k == &chosen); });
         }, 10s), path + ": the radio buttons do not show that one alone checked");
         const Kind* shown = nullptr;
-        check(eventually([&] { return (shown = kind_of_newest(listed_codes(launched, path))) == &chosen; }, 20s),
-            path + ": the strip shows " + (shown ? shown->name : "a mixture"));
+        const bool of_chosen = eventually([&] { return (shown = kind_of_newest(listed_codes(launched, path))) == &chosen; }, 20s);
+        check(of_chosen, path + ": the strip shows " + (shown ? shown->name : "a mixture"));
         // The listing took the keyboard; a click on the chosen button (the checked one: it
         // chooses the same kind again) gives it back.
         click_indicator(launched, chosen.radio);
@@ -588,25 +590,34 @@ void the_other_windows(Launched& launched)
         const places::Box box = launched.at(places::control(layout, control));
         session.Click(window, box.centre_x(), box.centre_y());
     };
+    // Copies what the window's memo shows into `shown` until it is `expected`, clicking
+    // `button` (if any) and the memo before each copy: a click that a window manager took to
+    // bring the window forward, or keys that came before the window had the keyboard, went
+    // elsewhere, and a person tries again.
+    auto memo_shows = [&](Window window, const platform::LayoutDescription& layout, const char* button,
+                          const std::string& expected, std::string& shown) {
+        return eventually([&] {
+            if (button)
+                click_in(window, layout, button);
+            click_in(window, layout, "Memo1");
+            return (shown = without_carriage_returns(session.CopyFocusedText())) == expected;
+        }, 30s);
+    };
     // About first: Sources, when it opens, covers it.
     const Window about = opened("SpeedButton1", places::about_window());
-    click_in(about, places::about_window(), "Memo1");
-    const std::string about_text = session.CopyFocusedText();
     const std::string expected_about = std::string("Программа написана\n  ") + TRAMZEL_AUTHOR + "\n  " + TRAMZEL_WRITTEN
         + "\nЗаходите на сайт:\n  " + TRAMZEL_SITE + "\nИ пишите:\n  " + TRAMZEL_EMAIL;
-    check(without_carriage_returns(about_text) == expected_about, "About says: " + about_text);
+    std::string about_text;
+    const bool about_says_it = memo_shows(about, places::about_window(), nullptr, expected_about, about_text);
+    check(about_says_it, "About says: " + about_text);
     const Window sources = opened("SpeedButton2", places::sources_window());
     const char* files[] = {"Unit1.h", "Unit1.cpp", "Unit2.h", "Unit2.cpp"};
     for (int i = 0; i < 4; ++i) {
         const std::string expected = file_text(std::string(TRAMZEL_SOURCE_DIR) + "/src/" + files[i]);
         const std::string button = "Button" + std::to_string(i + 1);
-        // A click that a window manager took to bring the window forward is clicked again.
         std::string shown;
-        check(eventually([&] {
-            click_in(sources, places::sources_window(), button.c_str());
-            click_in(sources, places::sources_window(), "Memo1");
-            return (shown = without_carriage_returns(session.CopyFocusedText())) == expected;
-        }, 30s), std::string(files[i]) + " is not shown whole: " + std::to_string(shown.size()) + " bytes of "
+        const bool whole = memo_shows(sources, places::sources_window(), button.c_str(), expected, shown);
+        check(whole, std::string(files[i]) + " is not shown whole: " + std::to_string(shown.size()) + " bytes of "
             + std::to_string(expected.size()) + ", from " + shown.substr(0, 60));
     }
     std::printf("%s: About and Sources at their places; About's text and the four files whole\n", launched.who);

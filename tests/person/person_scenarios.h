@@ -56,6 +56,8 @@ const Scenario* find_scenario(std::span<const Scenario> own, const std::string& 
 // The screen a scenario runs on, with `usual` the launcher's own at the scale.
 std::string screen_for(const Scenario& scenario, double scale, const char* usual);
 
+// Throws `what` unless `holds`. Both arguments are made before the call, in either order: a
+// message that tells what a wait found is made after the wait, not beside it.
 void check(bool holds, const std::string& what);
 // Clicks the main window's button `button` and waits for the window it opens, `opened`.
 Window open_window(Launched& launched, const char* button, const platform::LayoutDescription& opened);

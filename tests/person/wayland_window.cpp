@@ -100,8 +100,8 @@ public:
                             "--config=" + runtime_ + "/weston.ini",
                             "--width=" + std::to_string(screen_width), "--height=" + std::to_string(screen_height)},
             {{"DISPLAY", server_.Name()}, {"XDG_RUNTIME_DIR", runtime_}}, runtime_ + "/weston.log");
-        check(eventually([&] { return std::filesystem::exists(runtime_ + "/tramzel-title"); }, 30s),
-            "weston did not start: " + read_all(runtime_ + "/weston.log"));
+        const bool started = eventually([&] { return std::filesystem::exists(runtime_ + "/tramzel-title"); }, 30s);
+        check(started, "weston did not start: " + read_all(runtime_ + "/weston.log"));
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display_ = XOpenDisplay(server_.Name().c_str());
         check(display_ != nullptr, "cannot open the test's own X server");
@@ -110,8 +110,8 @@ public:
             runtime_ + "/errors");
         check(eventually([&] { return (area_ = FormArea()).shown(); }, 60s), "the main window did not appear");
         // Until its first frames are drawn, a window may show less of itself.
-        check(eventually([&] { Area before = area_; return StripMoves() && (area_ = FormArea()) == before; }, 60s),
-            "the strip does not move: the window's client area stands at " + area_.text());
+        const bool settled = eventually([&] { Area before = area_; return StripMoves() && (area_ = FormArea()) == before; }, 60s);
+        check(settled, "the strip does not move: the window's client area stands at " + area_.text());
         std::printf("wayland window: the main window's client area stands at %s\n", area_.text().c_str());
     }
 
