@@ -82,16 +82,24 @@ std::string without_carriage_returns(std::string text)
     return text;
 }
 
+// At the starting pace, before the slider is touched, a character comes every 86.4 ms.
+constexpr double starting_seconds_per_character = 0.0864;
+
 // How often the strip changed on the screen over some seconds, looked at every 10 ms, and how
 // often it was looked at.
 struct StripChanges {
     int changes = 0;
     int looks = 0;
+    double seconds = 0;
 
-    // Whether it changed as at the fastest pace, as often as the ticks come, which the screen
-    // shows at nearly every look: 100 times in 3 s, or, where a loaded machine let the test look
-    // less often, at 2 looks in 5.
-    bool at_every_look() const { return changes >= std::min(100, looks * 2 / 5); }
+    // Whether it changed as at the fastest pace, as often as the ticks come: at nearly every
+    // look on an idle machine. A busy one starves the program's idle-priority worker, or lets
+    // the test look less often; even then the strip changes more than twice as often as the
+    // starting pace's characters could, or at 2 looks in 5.
+    bool at_the_fastest_pace() const
+    {
+        return changes >= std::min(2 * seconds / starting_seconds_per_character, looks * 2.0 / 5);
+    }
     std::string text() const
     {
         return std::to_string(changes) + " times in " + std::to_string(looks) + " looks";
@@ -104,7 +112,7 @@ StripChanges strip_changes(Launched& launched, double seconds)
     const places::Box strip = of_form1(launched, "Edit1");
     const auto end = clock::now() + std::chrono::duration<double>(seconds);
     auto look = [&] { return launched.session.Image(strip.x, strip.y, strip.width, strip.height); };
-    StripChanges seen;
+    StripChanges seen{.seconds = seconds};
     for (auto last = look(); clock::now() < end; ++seen.looks) {
         std::this_thread::sleep_for(10ms);
         auto now = look();
@@ -185,7 +193,7 @@ void starting_window(Launched& launched)
     // The strip at the starting pace, as a person sees it: it changes every 86.4 ms.
     const double seconds = 3;
     const int changes = strip_changes(launched, seconds).changes;
-    const double expected = seconds / 0.0864;
+    const double expected = seconds / starting_seconds_per_character;
     check(std::abs(changes - expected) < 0.25 * expected,
         "the strip changed " + std::to_string(changes) + " times in " + std::to_string(seconds) + " s");
     std::printf("%s (%s): the main window's client area is %s; the strip changed %d times in %.0f s (%.0f expected)\n",
@@ -523,7 +531,7 @@ void the_slider_sets_the_pace(Launched& launched)
     const int slow = changes_at(XK_Home).changes;
     check(slow <= 3, "at the slowest pace the strip changed " + std::to_string(slow) + " times in 3 s");
     const StripChanges fast = changes_at(XK_End);
-    check(fast.at_every_look(), "at the fastest pace the strip changed only " + fast.text() + " in 3 s");
+    check(fast.at_the_fastest_pace(), "at the fastest pace the strip changed only " + fast.text() + " in 3 s");
     std::printf("%s: in 3 s the strip changed %d times at Home, %s at End\n", launched.who, slow, fast.text().c_str());
 }
 
@@ -721,7 +729,7 @@ void the_focus_comes_back(Launched& launched)
     // The slider has the keyboard again: End takes it to the fastest pace.
     session.Keys({XK_End});
     const StripChanges changes = strip_changes(launched, 3);
-    check(changes.at_every_look(), "End did not reach the slider: the strip changed " + changes.text() + " in 3 s");
+    check(changes.at_the_fastest_pace(), "End did not reach the slider: the strip changed " + changes.text() + " in 3 s");
     std::printf("%s: typed into About and Sources as they opened; back in the main window End moved the "
                 "slider (the strip changed %s in 3 s)\n", launched.who, changes.text().c_str());
 }

@@ -13,13 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 namespace {
-
-// What a box shows follows what the program wrote at the next repaint: a deadline a loaded
-// machine under valgrind meets too.
-constexpr auto repaint_deadline = 30s;
 
 namespace drive = test::drive;
 
@@ -49,7 +43,7 @@ struct Fixture {
     // Waits for the control to show `text`, which the program wrote to it.
     bool shows(const std::u16string& text) const
     {
-        return test::eventually([&] { return shown() == text; }, repaint_deadline, [] { drive::run_for(5); });
+        return drive::run_until([&] { return shown() == text; });
     }
 };
 
@@ -189,8 +183,7 @@ TYPED_TEST(EditControls, ACopyCarriesWhatTheBoxHoldsAndAPasteOfItGivesItBack)
             TypeParam box;
             box.control->Text = c.held;
             const auto breaks = memo ? platform::LineBreaks::crlf : platform::LineBreaks::none;
-            ASSERT_TRUE(test::eventually([&] { return platform::from_shown(box.shown(), breaks) == c.held; }, repaint_deadline,
-                [] { drive::run_for(5); }));
+            ASSERT_TRUE(drive::run_until([&] { return platform::from_shown(box.shown(), breaks) == c.held; }));
             drive::focus(box.control);
             drive::key(box.control, drive::Key::home, drive::control);
             drive::key(box.control, drive::Key::end, drive::control | drive::shift);
@@ -254,7 +247,7 @@ TEST(Edit, AUserEditOfTheShownTextKeepsEveryOtherByte)
     Fixture<TEdit> box;
     std::string bytes = test::every_byte_but_zero();
     box.control->Text = bytes;
-    ASSERT_TRUE(test::eventually([&] { return box.shown().size() == 255; }, repaint_deadline, [] { drive::run_for(5); }));
+    ASSERT_TRUE(drive::run_until([&] { return box.shown().size() == 255; }));
     drive::key(box.control, drive::Key::end);
     drive::type(box.control, u"!");
     EXPECT_EQ(std::string(box.control->Text), bytes + "!");

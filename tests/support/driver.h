@@ -8,7 +8,10 @@
 #include "platform/Controls.h"
 #include "text/EditView.h"
 #include "platform/Form.h"
+#include "eventually.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -98,6 +101,13 @@ std::u16string clipboard();
 
 // Runs the program, its ticks included, for `ms`, sleeping only until the next event.
 void run_for(int ms);
+// Runs the program until `condition` holds, for at most a deadline that a loaded machine meets
+// too (under valgrind, with every core busy): the worker runs at idle priority, so there ticks
+// come seldom, and so do repaints. Gives whether it held.
+inline bool run_until(const std::function<bool()>& condition)
+{
+    return eventually(condition, std::chrono::seconds(30), [] { run_for(5); });
+}
 
 // What the backend needs before the application object starts.
 void prepare_the_backend();

@@ -13,7 +13,6 @@
 #include "test_application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
@@ -49,12 +48,7 @@ protected:
     }
     // Lets the program run (ticks included) for `ms`.
     static void run_for(int ms) { drive::run_for(ms); }
-    // Runs the program until `condition` holds, for at most a deadline that a loaded machine
-    // meets too: the worker runs at idle priority, so on a busy machine ticks come seldom.
-    static bool run_until(const std::function<bool()>& condition)
-    {
-        return eventually(condition, std::chrono::seconds(30), [] { run_for(5); });
-    }
+    static bool run_until(const std::function<bool()>& condition) { return drive::run_until(condition); }
     // Runs the program until `count` more ticks have run.
     static bool run_ticks(std::uint64_t count)
     {
