@@ -174,7 +174,10 @@ TEST(HandOff, OneLateCallLeavesTheWorkerHeld)
         while (!checked)
             std::this_thread::sleep_for(1ms);
     });
-    ASSERT_TRUE(test::eventually([&] { return made == calls; }, 10s, [&] { queue.run_pending(); }));
+    // Under valgrind on a loaded machine 200 calls have taken over 10 s; the watchdog still
+    // ends a worker that hangs.
+    ASSERT_TRUE(test::eventually([&] { return made == calls; }, 25s, [&] { queue.run_pending(); }))
+        << made << " of " << calls << " calls made";
     EXPECT_EQ(held_before_late_call.size(), 1u) << "not held before the late call";
     EXPECT_EQ(processors_of(static_cast<pid_t>(tid.load())).size(), 1u);
     checked = true;
